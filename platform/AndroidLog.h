@@ -1,0 +1,21 @@
+// Host stand-in for the Android log: one call that takes a priority, a tag and a printf line.
+#pragma once
+
+#include <cstdarg>
+
+namespace eis::platform {
+
+// Android log priorities used by the library.
+enum LogPriority : int {
+    kLogDebug = 3,
+    kLogInfo = 4,
+    kLogWarn = 5,
+    kLogError = 6,
+};
+
+// Formats and writes one line as "<D|I|W|E>/<tag>: <text>" to standard error, or appends it to
+// the file named by EIS_LOG_FILE. While a test capture is installed the record goes there instead.
+// Never fails visibly.
+void LogVPrint(int priority, const char* tag, const char* format, va_list args);
+
+}  // namespace eis::platform

@@ -1,0 +1,40 @@
+# Shared by scripts/test and scripts/demo: install what the build needs, configure and build.
+
+EIS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+EIS_JOBS="${EIS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# Debian packages the build and tests need; installed only when missing.
+EIS_PACKAGES=(cmake make g++ clang libgtest-dev libbenchmark-dev libtinyxml2-dev libsuitesparse-dev)
+
+eis_ensure_packages() {
+    local missing=()
+    for pkg in "${EIS_PACKAGES[@]}"; do
+        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+# eis_build <build-dir> [cmake options...] [-- targets...]
+eis_build() {
+    local dir="$1"
+    shift
+    local options=() targets=()
+    while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+        options+=("$1")
+        shift
+    done
+    [ "$#" -gt 0 ] && shift
+    targets=("$@")
+    cmake -S "$EIS_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    if [ "${#targets[@]}" -gt 0 ]; then
+        cmake --build "$dir" -j "$EIS_JOBS" --target "${targets[@]}"
+    else
+        cmake --build "$dir" -j "$EIS_JOBS"
+    fi
+}
