@@ -1,0 +1,443 @@
+/* libEIS_NOVAR: video electronic image stabilisation. The seven entry points and every record
+ * that crosses them. All records are byte-packed and little-endian; their sizes are checked on
+ * every call. Usable from C and C++. */
+#ifndef EIS_NOVAR_H
+#define EIS_NOVAR_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(EIS_NOVAR_BUILDING)
+#define EIS_NOVAR_API __attribute__((visibility("default")))
+#else
+#define EIS_NOVAR_API
+#endif
+
+#pragma pack(push, 1)
+
+/* ---- CreateAlgo ------------------------------------------------------------------------- */
+
+/* The caller's allocator; the library uses it for the tuning-file buffer (tag "VideoStabGPU"). */
+typedef struct qta_algo_mem_allocator_t {
+    void* (*memAlloc)(uint32_t size, const char* tag, int32_t reserved);
+    void (*memFree)(void* buffer, const char* tag, int32_t reserved);
+    void* reserved;
+} qta_algo_mem_allocator_t;
+
+typedef struct EISTNRCreateParam {
+    int32_t streamType;
+    qta_algo_mem_allocator_t* allocator;
+    uint64_t allocatorSize; /* must be sizeof(qta_algo_mem_allocator_t), 24 */
+    void* callerHandle;
+    void* createGrpHandle;
+    void* freeGrpHandle;
+    void* setHandleSize;
+    void* callbackSlots[8];
+    void* dynamicCropCallBackFunc;
+    void* callbackSlot2;
+    uint8_t reserved[248];
+} EISTNRCreateParam;
+
+typedef struct EISTNRCreateResult {
+    uint8_t reserved[64];
+} EISTNRCreateResult;
+
+/* ---- StartAlgo -------------------------------------------------------------------------- */
+
+typedef struct EISAlgoConfig {
+    uint64_t imageDelayCount; /* output lag in frames; low 32 bits are delayNum */
+    uint8_t isWarpInSubThread;
+    int32_t eisSmoothKind;
+    uint8_t isDistortionCorrectEnable;
+    uint8_t reserved[128];
+} EISAlgoConfig;
+
+typedef struct TNRAlgoConfig {
+    uint8_t isFeatureMatchEnable;
+    int32_t filterWay;
+    uint8_t reserved[128];
+} TNRAlgoConfig;
+
+typedef struct ImageInOutSize {
+    int32_t srcWidth;
+    int32_t srcHeight;
+    int32_t dstWidth;
+    int32_t dstHeight;
+} ImageInOutSize;
+
+typedef struct CameraSensorConfig {
+    int32_t cameraPosition;
+    int32_t cameraIndex;
+    int32_t lensType;
+    int32_t sensorWidth;
+    int32_t sensorHeight;
+    float minZoomRate;
+    float maxZoomRate;
+    float baseZoomRate;
+    uint8_t reserved[256];
+} CameraSensorConfig;
+
+typedef struct OISSensorConfig {
+    int32_t driveric;
+    int32_t cameraPosition;
+    int32_t cameraIndex;
+    float sampleInterval;
+    uint64_t oisIndexMaxPeriod;
+    int32_t actuatorType;
+    int32_t setupValue; /* handed to the OIS set-up */
+    uint8_t reserved[120];
+} OISSensorConfig;
+
+typedef struct GyroSensorConfig {
+    int32_t gyroType;
+    float sampleInterval;
+    int32_t timeLevel; /* samples tick at 1000^timeLevel per second */
+    uint8_t reserved[124];
+} GyroSensorConfig;
+
+typedef struct AccSensorConfig {
+    int32_t accType;
+    float offsetTime;
+    float sampleInterval;
+    uint8_t reserved[128];
+} AccSensorConfig;
+
+typedef struct LaserSensorConfig {
+    int32_t laserType;
+    float delayTime;
+    uint8_t reserved[128];
+} LaserSensorConfig;
+
+typedef struct EISTNRStartParam {
+    int32_t algoType;
+    EISAlgoConfig eisAlgoConfig;
+    TNRAlgoConfig tnrAlgoConfig;
+    const char* eisAlgo;        /* path of param_algo.xml */
+    const char* eisPQParameter; /* path of param_pq.xml */
+    const char* reservedPath;
+    const char* mainCameraTNR;
+    const char* wideCameraTNR;
+    const char* teleCameraTNR;
+    const char* superTeleCameraTNR;
+    const char* reservedPaths[8];
+    int32_t curCamPos;
+    int32_t curCamIndex;
+    int32_t imageColorSpace;
+    ImageInOutSize imageInOutSize;
+    const CameraSensorConfig* camSensorConfig;
+    uint64_t camSensorConfigStructSize;
+    uint64_t camSensorConfigArrayLen;
+    const OISSensorConfig* oisSensorConfig;
+    uint64_t oisSensorConfigStructSize;
+    uint64_t oisSensorConfigArrayLen;
+    const GyroSensorConfig* gyroSensorConfig;
+    uint64_t gyrosSensorConfigStructSize;
+    uint64_t gyroSensorConfigArrayLen;
+    const AccSensorConfig* accSensorConfig;
+    uint64_t accSensorConfigStructSize;
+    uint64_t accSensorConfigArrayLen;
+    const LaserSensorConfig* laserSensorConfig;
+    uint64_t laserSensorConfigStructSize;
+    uint64_t laserSensorConfigArrayLen;
+    uint8_t isSmartTrackingMode;
+    int32_t cameraScene;
+    int32_t resolutionType;
+    uint8_t reserved[248];
+} EISTNRStartParam;
+
+typedef struct EISTNRStartResult {
+    uint8_t reserved0[4];
+    uint8_t isOrbOpen;
+    uint8_t reserved[63];
+} EISTNRStartResult;
+
+/* ---- CalculateWarpInfo: sample records --------------------------------------------------- */
+
+typedef struct GyroData {
+    int64_t timeStamp; /* nanoseconds */
+    double x, y, z;    /* radians per second */
+    uint8_t reserved[64];
+} GyroData;
+
+typedef struct OISData_Interf {
+    int64_t timeStamp;
+    int32_t rawX;
+    int32_t rawY;
+    double x;
+    double y;
+    uint8_t reserved[64];
+} OISData_Interf;
+
+typedef struct AccData {
+    uint8_t opaque[96];
+} AccData;
+
+typedef struct LaserData {
+    uint8_t opaque[72];
+} LaserData;
+
+typedef struct IfovcData {
+    int64_t timeStamp;
+    float focalPosition;
+    float scaleFactor;
+    uint8_t reserved[48];
+} IfovcData;
+
+typedef struct SatMatrix {
+    float T[9]; /* row-major 3x3 alignment matrix */
+    uint8_t reserved[28];
+} SatMatrix;
+
+#define EIS_FEATURE_MAX_POINTS 200
+
+typedef struct FeatureFrame {
+    uint8_t reserved0[8];
+    int32_t pointCount; /* at most EIS_FEATURE_MAX_POINTS; larger values are limited to it */
+    float coordA[EIS_FEATURE_MAX_POINTS];
+    float coordB[EIS_FEATURE_MAX_POINTS];
+    float coordC[EIS_FEATURE_MAX_POINTS];
+    float coordD[EIS_FEATURE_MAX_POINTS];
+    uint8_t reserved[64];
+} FeatureFrame;
+
+/* ---- CalculateWarpInfo: sample packs ---------------------------------------------------- */
+
+typedef struct GyroPack {
+    uint8_t isValid;
+    const GyroData* data;
+    uint64_t elementSize; /* must be 96 when valid */
+    uint64_t dataArrayLen;
+    int32_t timeLevel;
+    uint8_t reserved[60];
+} GyroPack;
+
+typedef struct OisPack {
+    uint8_t isValid;
+    const OISData_Interf* data;
+    uint64_t elementSize; /* must be 96 when valid */
+    uint64_t dataArrayLen;
+    int32_t cameraPosition;
+    int32_t cameraIndex;
+    int32_t dummyNum;
+    int64_t waitingTime;
+    int32_t timeLevel;
+    uint8_t reserved[60];
+} OisPack;
+
+typedef struct AccPack {
+    uint8_t isValid;
+    const AccData* data;
+    uint64_t elementSize; /* must be 96 when valid */
+    uint64_t dataArrayLen;
+    int32_t timeLevel;
+    uint8_t reserved[60];
+} AccPack;
+
+typedef struct LaserAFPack {
+    uint8_t isValid;
+    const LaserData* data;
+    uint64_t elementSize; /* must be 72 when valid */
+    uint64_t dataArrayLen;
+    uint8_t reserved0[4];
+    int32_t timeLevel;
+    uint8_t reserved[60];
+} LaserAFPack;
+
+typedef struct FaceInfoPack {
+    uint8_t isValid;
+    uint8_t reserved0;
+    const void* faceInfo;
+    int32_t nFaceCount;
+    uint8_t reserved[274];
+} FaceInfoPack;
+
+typedef struct FeaturePack {
+    const FeatureFrame* frames;
+    uint8_t reserved0[8];
+    int64_t frameCount;
+    uint8_t reserved[64];
+} FeaturePack;
+
+typedef struct IfovcDataPack {
+    uint8_t isValid;
+    const IfovcData* data;
+    uint64_t elementSize; /* must be 0 or 64, valid or not */
+    uint64_t dataArrayLen;
+    int32_t timeLevel;
+    uint8_t reserved[3];
+} IfovcDataPack;
+
+typedef struct SatDataPack {
+    uint8_t isValid;
+    int64_t timeStamp;
+    const SatMatrix* data;
+    uint64_t elementSize; /* must be 64 when valid */
+    uint64_t dataArrayLen;
+    int32_t timeLevel;
+    uint8_t reserved[187];
+} SatDataPack;
+
+/* ---- CalculateWarpInfo: request and result ---------------------------------------------- */
+
+/* Source width/height, destination width/height, offset x/y. */
+typedef struct CropRect {
+    float srcWidth;
+    float srcHeight;
+    float dstWidth;
+    float dstHeight;
+    float offsetX;
+    float offsetY;
+} CropRect;
+
+typedef struct CropInfoParam {
+    CropRect sensor;
+    CropRect isp;
+    CropRect eis;
+} CropInfoParam;
+
+typedef struct ZoomInfoParam {
+    float min;
+    float max;
+    float cur;
+    float inSensor;
+} ZoomInfoParam;
+
+typedef struct DynamicCrop {
+    float startX;
+    float startY;
+    float width;
+    float height;
+} DynamicCrop;
+
+typedef struct CalculateWarpInfoParam {
+    int32_t index;
+    int64_t timeStamp; /* nanoseconds */
+    int32_t cameraPosition;
+    int32_t cameraIndex;
+    int32_t camSensorMode;
+    uint8_t isDynamicFps;
+    int32_t frameRate;
+    float exposureTime;       /* microseconds */
+    float rollingShutterTime; /* milliseconds */
+    uint8_t reserved37[4];
+    float baseCropRatio;
+    int32_t afStartCode;
+    int32_t afEndCode;
+    int32_t afStartTime;
+    int32_t afCostTime;
+    uint8_t reserved61[4];
+    uint8_t isDistortionCorrectNeeded;
+    uint8_t isZoomCorrectNeeded;
+    uint8_t isDynamicCropNeeded;
+    uint8_t reserved68[16];
+    uint8_t isISPDynamicCroped;
+    DynamicCrop dynamicCrop;
+    uint8_t reserved101[32];
+    int32_t isoValue;
+    uint8_t reserved137[12];
+    uint8_t isStreamStop;
+    CropInfoParam cropInfo;
+    ZoomInfoParam zoomInfo;
+    int32_t inputOutMode;
+    int32_t afCurCode;
+    uint8_t reserved246[19];
+    GyroPack gyroPack;
+    OisPack oisPack;
+    AccPack accPack;
+    LaserAFPack laserAFPack;
+    FaceInfoPack faceInfoPack;
+    FeaturePack featurePack;
+    IfovcDataPack ifovcDataPack;
+    SatDataPack satDataPack;
+} CalculateWarpInfoParam;
+
+#define EIS_WARP_GRID_MAX_POINTS 1050
+
+typedef struct WarpGridBlock {
+    float points[EIS_WARP_GRID_MAX_POINTS][2]; /* (x, y) per grid point, row by row */
+    uint8_t reserved0[32];
+    int32_t inputWidth;
+    int32_t inputHeight;
+    int32_t outputWidth;
+    int32_t outputHeight;
+    int32_t offsetWidth;
+    int32_t offsetHeight;
+    uint8_t reserved[8];
+} WarpGridBlock;
+
+typedef struct CalculateWarpInfoResult {
+    int32_t resultIndex;
+    int64_t resultTimeStamp;
+    uint8_t reserved12;
+    int32_t isDelayFilling;
+    WarpGridBlock warpGrid;
+    int32_t cornerListFlag;
+    double warpCornersDiffList[8];
+    int32_t reserved8549;
+    double reserved8553;
+    int32_t eisSrcWidth;
+    int32_t eisSrcHeight;
+    int32_t reserved8569;
+    uint8_t reserved8573[450];
+    float interStabMatrix[9];
+    float interAlignMatrix[9];
+    int32_t OisModeByEis;
+    uint8_t evaOrbEnable;
+    uint8_t reserved[179];
+} CalculateWarpInfoResult;
+
+/* ---- GetTimeInterval -------------------------------------------------------------------- */
+
+typedef struct GetTimeIntervalParam {
+    int64_t sofFrame;
+    int32_t frameTime;
+    int32_t exposureTime;
+    int32_t rollingShutterTime;
+    uint8_t reserved20[256];
+    int32_t sensorIndex;
+    uint8_t reserved[256];
+} GetTimeIntervalParam;
+
+typedef struct TimeWindow {
+    int64_t start; /* inclusive */
+    int64_t end;   /* inclusive */
+} TimeWindow;
+
+typedef struct TimeWindowSlot {
+    TimeWindow window;
+    uint8_t reserved[256];
+} TimeWindowSlot;
+
+#define EIS_TIME_WINDOW_COUNT 6
+
+typedef struct GetTimeIntervalResult {
+    TimeWindowSlot windows[EIS_TIME_WINDOW_COUNT]; /* 0 gyro, 1 OIS, 2..5 copies of the gyro */
+    uint8_t reserved[256];
+} GetTimeIntervalResult;
+
+#pragma pack(pop)
+
+/* ---- Entry points: each returns a 32-bit code, 0 on success ----------------------------- */
+
+EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, size_t paramSize, void* result,
+                                  size_t resultSize);
+EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSize, void* result,
+                                 size_t resultSize);
+EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param, size_t paramSize,
+                                         void* result, size_t resultSize);
+EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* param, size_t paramSize,
+                                       void* result, size_t resultSize);
+EIS_NOVAR_API uint32_t ProcessImage(void* handle, const void* param, size_t paramSize, void* result,
+                                    size_t resultSize);
+EIS_NOVAR_API uint32_t StopAlgo(void* handle);
+EIS_NOVAR_API uint32_t DestroyAlgo(void* handle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* EIS_NOVAR_H */
