@@ -25,7 +25,7 @@ function(eis_add_gtest)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
                              ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${ARG_NAME} PRIVATE EIS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+  target_compile_definitions(${ARG_NAME} PRIVATE EIS_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
                              EIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   eis_apply_warnings(${ARG_NAME})
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
