@@ -28,3 +28,9 @@ void LogWrite(int priority, const char* tag, const char* format, ...)
             EIS_LOG_AT(::eis::platform::kLogDebug, EIS_TAG_ALGO, fmt, ##__VA_ARGS__);   \
         }                                                                               \
     } while (0)
+
+// A debug line inside a block that has already tested its switch.
+#define EIS_LOGD(fmt, ...) EIS_LOG_AT(::eis::platform::kLogDebug, EIS_TAG_ALGO, fmt, ##__VA_ARGS__)
+
+// Debug line of the exported operations, behind the workflow switch.
+#define EIS_LOGD_FLOW(fmt, ...) EIS_LOGD_IF(WorkflowOpen(), fmt, ##__VA_ARGS__)

@@ -1,0 +1,188 @@
+// Compile-time proof that the packed records match the interface tables byte for byte.
+#include <cstddef>
+
+#include "eis_novar.h"
+
+#define EIS_ASSERT_SIZE(type, size) static_assert(sizeof(type) == (size), #type " size")
+#define EIS_ASSERT_AT(type, field, offset) \
+    static_assert(offsetof(type, field) == (offset), #type "." #field " offset")
+
+EIS_ASSERT_SIZE(qta_algo_mem_allocator_t, 24);
+EIS_ASSERT_AT(qta_algo_mem_allocator_t, memFree, 8);
+
+EIS_ASSERT_SIZE(EISTNRCreateParam, 380);
+EIS_ASSERT_SIZE(EISTNRCreateResult, 64);
+EIS_ASSERT_AT(EISTNRCreateParam, allocator, 4);
+EIS_ASSERT_AT(EISTNRCreateParam, allocatorSize, 12);
+EIS_ASSERT_AT(EISTNRCreateParam, callerHandle, 20);
+EIS_ASSERT_AT(EISTNRCreateParam, createGrpHandle, 28);
+EIS_ASSERT_AT(EISTNRCreateParam, freeGrpHandle, 36);
+EIS_ASSERT_AT(EISTNRCreateParam, setHandleSize, 44);
+EIS_ASSERT_AT(EISTNRCreateParam, callbackSlots, 52);
+EIS_ASSERT_AT(EISTNRCreateParam, dynamicCropCallBackFunc, 116);
+EIS_ASSERT_AT(EISTNRCreateParam, callbackSlot2, 124);
+EIS_ASSERT_AT(EISTNRCreateParam, reserved, 132);
+
+EIS_ASSERT_SIZE(EISAlgoConfig, 142);
+EIS_ASSERT_SIZE(TNRAlgoConfig, 133);
+EIS_ASSERT_SIZE(CameraSensorConfig, 288);
+EIS_ASSERT_SIZE(OISSensorConfig, 152);
+EIS_ASSERT_SIZE(GyroSensorConfig, 136);
+EIS_ASSERT_SIZE(AccSensorConfig, 140);
+EIS_ASSERT_SIZE(LaserSensorConfig, 136);
+EIS_ASSERT_AT(CameraSensorConfig, lensType, 8);
+EIS_ASSERT_AT(CameraSensorConfig, baseZoomRate, 28);
+EIS_ASSERT_AT(OISSensorConfig, sampleInterval, 12);
+EIS_ASSERT_AT(OISSensorConfig, oisIndexMaxPeriod, 16);
+EIS_ASSERT_AT(OISSensorConfig, actuatorType, 24);
+EIS_ASSERT_AT(GyroSensorConfig, timeLevel, 8);
+EIS_ASSERT_AT(AccSensorConfig, sampleInterval, 8);
+EIS_ASSERT_AT(LaserSensorConfig, delayTime, 4);
+
+EIS_ASSERT_SIZE(EISTNRStartParam, 804);
+EIS_ASSERT_SIZE(EISTNRStartResult, 68);
+EIS_ASSERT_AT(EISTNRStartResult, isOrbOpen, 4);
+EIS_ASSERT_AT(EISTNRStartParam, eisAlgoConfig, 4);
+EIS_ASSERT_AT(EISTNRStartParam, tnrAlgoConfig, 146);
+EIS_ASSERT_AT(EISTNRStartParam, eisAlgo, 279);
+EIS_ASSERT_AT(EISTNRStartParam, eisPQParameter, 287);
+EIS_ASSERT_AT(EISTNRStartParam, reservedPath, 295);
+EIS_ASSERT_AT(EISTNRStartParam, mainCameraTNR, 303);
+EIS_ASSERT_AT(EISTNRStartParam, wideCameraTNR, 311);
+EIS_ASSERT_AT(EISTNRStartParam, teleCameraTNR, 319);
+EIS_ASSERT_AT(EISTNRStartParam, superTeleCameraTNR, 327);
+EIS_ASSERT_AT(EISTNRStartParam, reservedPaths, 335);
+EIS_ASSERT_AT(EISTNRStartParam, curCamPos, 399);
+EIS_ASSERT_AT(EISTNRStartParam, curCamIndex, 403);
+EIS_ASSERT_AT(EISTNRStartParam, imageColorSpace, 407);
+EIS_ASSERT_AT(EISTNRStartParam, imageInOutSize, 411);
+EIS_ASSERT_AT(EISTNRStartParam, camSensorConfig, 427);
+EIS_ASSERT_AT(EISTNRStartParam, camSensorConfigStructSize, 435);
+EIS_ASSERT_AT(EISTNRStartParam, camSensorConfigArrayLen, 443);
+EIS_ASSERT_AT(EISTNRStartParam, oisSensorConfig, 451);
+EIS_ASSERT_AT(EISTNRStartParam, oisSensorConfigStructSize, 459);
+EIS_ASSERT_AT(EISTNRStartParam, oisSensorConfigArrayLen, 467);
+EIS_ASSERT_AT(EISTNRStartParam, gyroSensorConfig, 475);
+EIS_ASSERT_AT(EISTNRStartParam, gyrosSensorConfigStructSize, 483);
+EIS_ASSERT_AT(EISTNRStartParam, gyroSensorConfigArrayLen, 491);
+EIS_ASSERT_AT(EISTNRStartParam, accSensorConfig, 499);
+EIS_ASSERT_AT(EISTNRStartParam, accSensorConfigStructSize, 507);
+EIS_ASSERT_AT(EISTNRStartParam, accSensorConfigArrayLen, 515);
+EIS_ASSERT_AT(EISTNRStartParam, laserSensorConfig, 523);
+EIS_ASSERT_AT(EISTNRStartParam, laserSensorConfigStructSize, 531);
+EIS_ASSERT_AT(EISTNRStartParam, laserSensorConfigArrayLen, 539);
+EIS_ASSERT_AT(EISTNRStartParam, isSmartTrackingMode, 547);
+EIS_ASSERT_AT(EISTNRStartParam, cameraScene, 548);
+EIS_ASSERT_AT(EISTNRStartParam, resolutionType, 552);
+
+EIS_ASSERT_SIZE(GyroData, 96);
+EIS_ASSERT_SIZE(OISData_Interf, 96);
+EIS_ASSERT_SIZE(AccData, 96);
+EIS_ASSERT_SIZE(LaserData, 72);
+EIS_ASSERT_SIZE(IfovcData, 64);
+EIS_ASSERT_SIZE(SatMatrix, 64);
+EIS_ASSERT_SIZE(FeatureFrame, 3276);
+EIS_ASSERT_AT(OISData_Interf, rawY, 12);
+EIS_ASSERT_AT(OISData_Interf, x, 16);
+EIS_ASSERT_AT(IfovcData, scaleFactor, 12);
+EIS_ASSERT_AT(FeatureFrame, pointCount, 8);
+EIS_ASSERT_AT(FeatureFrame, coordA, 12);
+EIS_ASSERT_AT(FeatureFrame, coordB, 812);
+EIS_ASSERT_AT(FeatureFrame, coordC, 1612);
+EIS_ASSERT_AT(FeatureFrame, coordD, 2412);
+
+EIS_ASSERT_SIZE(GyroPack, 89);
+EIS_ASSERT_SIZE(OisPack, 109);
+EIS_ASSERT_SIZE(AccPack, 89);
+EIS_ASSERT_SIZE(LaserAFPack, 93);
+EIS_ASSERT_SIZE(FaceInfoPack, 288);
+EIS_ASSERT_SIZE(FeaturePack, 88);
+EIS_ASSERT_SIZE(IfovcDataPack, 32);
+EIS_ASSERT_SIZE(SatDataPack, 224);
+EIS_ASSERT_AT(GyroPack, data, 1);
+EIS_ASSERT_AT(GyroPack, elementSize, 9);
+EIS_ASSERT_AT(GyroPack, dataArrayLen, 17);
+EIS_ASSERT_AT(GyroPack, timeLevel, 25);
+EIS_ASSERT_AT(OisPack, cameraPosition, 25);
+EIS_ASSERT_AT(OisPack, cameraIndex, 29);
+EIS_ASSERT_AT(OisPack, dummyNum, 33);
+EIS_ASSERT_AT(OisPack, waitingTime, 37);
+EIS_ASSERT_AT(OisPack, timeLevel, 45);
+EIS_ASSERT_AT(AccPack, timeLevel, 25);
+EIS_ASSERT_AT(LaserAFPack, dataArrayLen, 17);
+EIS_ASSERT_AT(LaserAFPack, timeLevel, 29);
+EIS_ASSERT_AT(FaceInfoPack, faceInfo, 2);
+EIS_ASSERT_AT(FaceInfoPack, nFaceCount, 10);
+EIS_ASSERT_AT(FeaturePack, frameCount, 16);
+EIS_ASSERT_AT(IfovcDataPack, elementSize, 9);
+EIS_ASSERT_AT(IfovcDataPack, dataArrayLen, 17);
+EIS_ASSERT_AT(IfovcDataPack, timeLevel, 25);
+EIS_ASSERT_AT(SatDataPack, timeStamp, 1);
+EIS_ASSERT_AT(SatDataPack, data, 9);
+EIS_ASSERT_AT(SatDataPack, elementSize, 17);
+EIS_ASSERT_AT(SatDataPack, dataArrayLen, 25);
+EIS_ASSERT_AT(SatDataPack, timeLevel, 33);
+
+EIS_ASSERT_SIZE(CalculateWarpInfoParam, 1277);
+EIS_ASSERT_AT(CalculateWarpInfoParam, timeStamp, 4);
+EIS_ASSERT_AT(CalculateWarpInfoParam, cameraPosition, 12);
+EIS_ASSERT_AT(CalculateWarpInfoParam, cameraIndex, 16);
+EIS_ASSERT_AT(CalculateWarpInfoParam, camSensorMode, 20);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isDynamicFps, 24);
+EIS_ASSERT_AT(CalculateWarpInfoParam, frameRate, 25);
+EIS_ASSERT_AT(CalculateWarpInfoParam, exposureTime, 29);
+EIS_ASSERT_AT(CalculateWarpInfoParam, rollingShutterTime, 33);
+EIS_ASSERT_AT(CalculateWarpInfoParam, baseCropRatio, 41);
+EIS_ASSERT_AT(CalculateWarpInfoParam, afStartCode, 45);
+EIS_ASSERT_AT(CalculateWarpInfoParam, afEndCode, 49);
+EIS_ASSERT_AT(CalculateWarpInfoParam, afStartTime, 53);
+EIS_ASSERT_AT(CalculateWarpInfoParam, afCostTime, 57);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isDistortionCorrectNeeded, 65);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isZoomCorrectNeeded, 66);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isDynamicCropNeeded, 67);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isISPDynamicCroped, 84);
+EIS_ASSERT_AT(CalculateWarpInfoParam, dynamicCrop, 85);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isoValue, 133);
+EIS_ASSERT_AT(CalculateWarpInfoParam, isStreamStop, 149);
+EIS_ASSERT_AT(CalculateWarpInfoParam, cropInfo, 150);
+EIS_ASSERT_AT(CalculateWarpInfoParam, zoomInfo, 222);
+EIS_ASSERT_AT(CalculateWarpInfoParam, inputOutMode, 238);
+EIS_ASSERT_AT(CalculateWarpInfoParam, afCurCode, 242);
+EIS_ASSERT_AT(CalculateWarpInfoParam, gyroPack, 265);
+EIS_ASSERT_AT(CalculateWarpInfoParam, oisPack, 354);
+EIS_ASSERT_AT(CalculateWarpInfoParam, accPack, 463);
+EIS_ASSERT_AT(CalculateWarpInfoParam, laserAFPack, 552);
+EIS_ASSERT_AT(CalculateWarpInfoParam, faceInfoPack, 645);
+EIS_ASSERT_AT(CalculateWarpInfoParam, featurePack, 933);
+EIS_ASSERT_AT(CalculateWarpInfoParam, ifovcDataPack, 1021);
+EIS_ASSERT_AT(CalculateWarpInfoParam, satDataPack, 1053);
+
+EIS_ASSERT_SIZE(WarpGridBlock, 8464);
+EIS_ASSERT_AT(WarpGridBlock, inputWidth, 8432);
+EIS_ASSERT_AT(WarpGridBlock, offsetHeight, 8452);
+EIS_ASSERT_SIZE(CalculateWarpInfoResult, 9279);
+EIS_ASSERT_AT(CalculateWarpInfoResult, resultTimeStamp, 4);
+EIS_ASSERT_AT(CalculateWarpInfoResult, reserved12, 12);
+EIS_ASSERT_AT(CalculateWarpInfoResult, isDelayFilling, 13);
+EIS_ASSERT_AT(CalculateWarpInfoResult, warpGrid, 17);
+EIS_ASSERT_AT(CalculateWarpInfoResult, cornerListFlag, 8481);
+EIS_ASSERT_AT(CalculateWarpInfoResult, warpCornersDiffList, 8485);
+EIS_ASSERT_AT(CalculateWarpInfoResult, reserved8549, 8549);
+EIS_ASSERT_AT(CalculateWarpInfoResult, reserved8553, 8553);
+EIS_ASSERT_AT(CalculateWarpInfoResult, eisSrcWidth, 8561);
+EIS_ASSERT_AT(CalculateWarpInfoResult, reserved8569, 8569);
+EIS_ASSERT_AT(CalculateWarpInfoResult, reserved8573, 8573);
+EIS_ASSERT_AT(CalculateWarpInfoResult, interStabMatrix, 9023);
+EIS_ASSERT_AT(CalculateWarpInfoResult, interAlignMatrix, 9059);
+EIS_ASSERT_AT(CalculateWarpInfoResult, OisModeByEis, 9095);
+EIS_ASSERT_AT(CalculateWarpInfoResult, evaOrbEnable, 9099);
+
+EIS_ASSERT_SIZE(GetTimeIntervalParam, 536);
+EIS_ASSERT_AT(GetTimeIntervalParam, frameTime, 8);
+EIS_ASSERT_AT(GetTimeIntervalParam, exposureTime, 12);
+EIS_ASSERT_AT(GetTimeIntervalParam, rollingShutterTime, 16);
+EIS_ASSERT_AT(GetTimeIntervalParam, sensorIndex, 276);
+EIS_ASSERT_SIZE(TimeWindow, 16);
+EIS_ASSERT_SIZE(TimeWindowSlot, 272);
+EIS_ASSERT_SIZE(GetTimeIntervalResult, 1888);
+EIS_ASSERT_AT(GetTimeIntervalResult, reserved, 1632);

@@ -1,0 +1,46 @@
+// GetTimeInterval. Its argument check is complete; the sample windows need a started stream and
+// are not available yet.
+#include "api/EntryGuard.h"
+#include "api/base/Log.h"
+#include "eis_novar.h"
+
+namespace {
+
+bool TimeIntervalArgumentsValid(const void* handle, const void* param, size_t paramSize,
+                                const void* result, size_t resultSize) {
+    return handle != nullptr && param != nullptr && result != nullptr &&
+           paramSize == sizeof(GetTimeIntervalParam) && resultSize == sizeof(GetTimeIntervalResult);
+}
+
+void PrintTimeIntervalParam(const GetTimeIntervalParam& p) {
+    EIS_LOG_FN(::eis::platform::kLogDebug, EIS_TAG_ALGO, "CheckGetTimeIntervalParam",
+               "GetTimeIntervalParam: sensorIndex[%d] sofFrame[%lld] frameTime[%d] "
+               "exposureTime[%d] rollingShutterTime[%d]",
+               p.sensorIndex, static_cast<long long>(p.sofFrame), p.frameTime, p.exposureTime,
+               p.rollingShutterTime);
+}
+
+}  // namespace
+
+extern "C" EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* param, size_t paramSize,
+                                                  void* result, size_t resultSize) EIS_ENTRY_TRY {
+    EIS_LOGD_FLOW("Entering...");
+    // A refused call is a failure like any other and is reported at error priority.
+    if (!TimeIntervalArgumentsValid(handle, param, paramSize, result, resultSize)) {
+        EIS_LOGE(
+            "handle[%p] param[%p] paramSize[%lu] sizeof(GetTimeIntervalParam)[%lu] "
+            "result[%p] resultSize[%lu] sizeof(GetTimeIntervalResult)[%lu]",
+            handle, param, static_cast<unsigned long>(paramSize),
+            static_cast<unsigned long>(sizeof(GetTimeIntervalParam)), result,
+            static_cast<unsigned long>(resultSize),
+            static_cast<unsigned long>(sizeof(GetTimeIntervalResult)));
+        return RC_InvalidArgument;
+    }
+    if (WorkflowOpen()) {
+        PrintTimeIntervalParam(*static_cast<const GetTimeIntervalParam*>(param));
+    }
+    EIS_LOGE("time windows are not available in this build, ret[%s]",
+             RetCodeToString(RC_NoImplementation));
+    return RC_NoImplementation;
+}
+EIS_ENTRY_CATCH
