@@ -12,6 +12,11 @@ endfunction()
 
 function(eis_apply_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(EIS_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Sanitizer instrumentation makes GCC's flow analysis report uninitialised reads inside the
+    # standard library (std::function in <regex>) that the normal build proves absent.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # eis_add_gtest(NAME <exe> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])

@@ -72,8 +72,11 @@ TEST_F(EntryPoints, CreateStoresTheCallersRegistration) {
     auto* handle = static_cast<EISTNRHandle*>(Create(3));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->streamType, 3);
-    EXPECT_EQ(handle->allocator.memAlloc, &Alloc);
-    EXPECT_EQ(handle->allocator.memFree, &Free);
+    // The allocator record is packed: read its members by value.
+    auto memAlloc = handle->allocator.memAlloc;
+    auto memFree = handle->allocator.memFree;
+    EXPECT_EQ(memAlloc, &Alloc);
+    EXPECT_EQ(memFree, &Free);
     EXPECT_EQ(handle->callerHandle, &g_caller);
     EISTNRCreateParam param = GoodCreateParam(3);
     EXPECT_EQ(std::memcmp(handle->callbackSlots, &param.createGrpHandle, kCallbackSlotsSize), 0);
