@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -117,6 +118,18 @@ TEST(GyroMotionStatus, HysteresisSwitchesAfterTheCountAndResetsOnTheOtherSide) {
         gyro.JudgeState(record, step.value);
         EXPECT_EQ(step.flag, record.flag);
     }
+}
+
+TEST(GyroMotionStatus, HysteresisCountersSaturate) {
+    GyroDataProcess gyro;
+    MotionStateRecord record;
+    record.min = 0.0f;
+    record.max = 1.0f;
+    record.enterCount = 5;
+    record.enterCounter = INT32_MAX;
+    gyro.JudgeState(record, 0.5f);
+    EXPECT_EQ(INT32_MAX, record.enterCounter);
+    EXPECT_EQ(1, record.flag);
 }
 
 TEST(GyroMotionStatus, PanningNeedsAMeanInRangeThatStillChanges) {

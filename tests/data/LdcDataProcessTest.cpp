@@ -46,7 +46,9 @@ std::string WriteRaw(const std::string& name, size_t count) {
     }
     const std::string path = TempPath(name);
     FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(values.data(), sizeof(float), values.size(), file);
+    if (!values.empty()) {
+        std::fwrite(values.data(), sizeof(float), values.size(), file);
+    }
     std::fclose(file);
     return path;
 }
