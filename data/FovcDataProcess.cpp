@@ -7,7 +7,7 @@
 int32_t FovcDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         save_fovc_data(*static_cast<const FovcInfo*>(sample.get()), m_dataCount, DataDumpSwitch(),
-                       m_dumpPrefix ? m_dumpPrefix->c_str() : "");
+                       DumpPrefixText(m_dumpPrefix));
     });
 }
 

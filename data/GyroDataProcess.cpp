@@ -1,23 +1,16 @@
 #include "data/GyroDataProcess.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "api/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
 #include "data/DataStatus.h"
+#include "data/RingIndex.h"
 #include "data/SensorDump.h"
 #include "data/SharedRecordUtil.h"
 #include "data/TimeUnit.h"
 
 namespace {
-
-// Slot `count` steps back from the write position `count mod size`, wrapped into 0..size-1:
-// the newest written slot, or slot 0 while nothing was written.
-int32_t NewestOf(int32_t count, int32_t size) {
-    int32_t slot = (count % size) - std::min(count, 1);
-    return slot < 0 ? slot + size : slot;
-}
 
 bool IsFiniteRate(const GyroSample& sample) {
     return std::isfinite(sample.gyroX) && std::isfinite(sample.gyroY) &&
@@ -27,15 +20,14 @@ bool IsFiniteRate(const GyroSample& sample) {
 }  // namespace
 
 int32_t GyroDataProcess::NewestSlot() const {
-    return NewestOf(m_dataCount, kGyroRingSize);
+    return NewestRingSlot(m_dataCount, kGyroRingSize);
 }
 
 int32_t GyroDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         GyroSample& gyro = *static_cast<GyroSample*>(sample.get());
         MotionStatusJudge(gyro);
-        save_gyro_data(gyro, m_dataCount, DataDumpSwitch(),
-                       m_dumpPrefix ? m_dumpPrefix->c_str() : "");
+        save_gyro_data(gyro, m_dataCount, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
     });
 }
 

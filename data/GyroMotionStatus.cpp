@@ -114,7 +114,8 @@ int32_t GyroDataProcess::InitMotionStatus() {
 }
 
 int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t windowLen,
-                                           double& sum, float& mean, float& std, float value) {
+                                           double& sum, float& mean, float& deviation,
+                                           float value) {
     if (windowLen < 1 || window.size() < static_cast<size_t>(windowLen)) {
         return 0;  // not configured: nothing to update
     }
@@ -135,7 +136,7 @@ int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t w
         const float d = window[i] - mean;
         var += d * d;
     }
-    std = std::sqrt(var / static_cast<float>(windowLen));
+    deviation = std::sqrt(var / static_cast<float>(windowLen));
     return 0;
 }
 
@@ -159,9 +160,9 @@ int32_t GyroDataProcess::PanningStatusJudge(GyroSample& sample) {
     const double rates[3] = {sample.gyroX, sample.gyroY, sample.gyroZ};
     float means[3] = {0.0f, 0.0f, 0.0f};
     for (int axis = 0; axis < 3; ++axis) {
-        float std = 0.0f;
-        UpdateWindowStats(m_axisWindow[axis], m_axisWindowLen, m_axisSum[axis], means[axis], std,
-                          static_cast<float>(rates[axis]));
+        float deviation = 0.0f;
+        UpdateWindowStats(m_axisWindow[axis], m_axisWindowLen, m_axisSum[axis], means[axis],
+                          deviation, static_cast<float>(rates[axis]));
     }
     const float h = means[0] * means[0] + means[1] * means[1] + means[2] * means[2];
     const int32_t c = m_dataCount;

@@ -5,6 +5,7 @@
 
 #include "api/base/Log.h"
 #include "data/DataStatus.h"
+#include "data/RingIndex.h"
 #include "data/SensorDump.h"
 #include "data/SharedRecordUtil.h"
 #include "data/TimeUnit.h"
@@ -55,14 +56,13 @@ OisDataProcess::OisDataProcess() {
 }
 
 int32_t OisDataProcess::NewestSlot() const {
-    const int32_t slot = (m_dataCount % kOisRingSize) - std::min(m_dataCount, 1);
-    return slot < 0 ? slot + kOisRingSize : slot;
+    return NewestRingSlot(m_dataCount, kOisRingSize);
 }
 
 int32_t OisDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         save_ois_data(*static_cast<const OisInfo*>(sample.get()), m_dataCount, DataDumpSwitch(),
-                      m_dumpPrefix ? m_dumpPrefix->c_str() : "");
+                      DumpPrefixText(m_dumpPrefix));
     });
 }
 

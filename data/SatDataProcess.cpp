@@ -1,9 +1,8 @@
 #include "data/SatDataProcess.h"
 
-#include <algorithm>
-
 #include "api/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
+#include "data/RingIndex.h"
 #include "data/SensorDump.h"
 #include "data/SharedRecordUtil.h"
 #include "data/TimeUnit.h"
@@ -11,7 +10,7 @@
 int32_t SatDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         save_sat_data(*static_cast<const SatDataStruct*>(sample.get()), m_dataCount,
-                      DataDumpSwitch(), m_dumpPrefix ? m_dumpPrefix->c_str() : "");
+                      DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
     });
 }
 
@@ -52,10 +51,7 @@ int32_t SatDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
         result = answer;
         return 0;
     }
-    int32_t newest = (m_dataCount % kSatRingSize) - std::min(m_dataCount, 1);
-    if (newest < 0) {
-        newest += kSatRingSize;
-    }
+    const int32_t newest = NewestRingSlot(m_dataCount, kSatRingSize);
     EIS_LOGD_IF(g_switch.log.dataCheck,
                 "don't find match sat data: target timeStamp [%lf], newest satData timestamp [%lf]",
                 query->timeStamp, m_satRing[newest].timeStamp);
