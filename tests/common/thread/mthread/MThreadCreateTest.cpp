@@ -1,4 +1,5 @@
 // Creation: input checks, failure undo, per-worker settings, names and the pool's log lines.
+#include <atomic>
 #include <climits>
 #include <string>
 #include <vector>
@@ -171,9 +172,9 @@ TEST_F(CreateTest, RefusedFifoPolicyStillCreatesEveryWorker) {
     EXPECT_EQ((std::vector<bool>{true, false, false, false}), probe.ExplicitScheduling());
     EXPECT_EQ(std::vector<std::string>{"Fail to Enable FIFO Policy!"},
               PoolTexts(log.Records(), kLogWarn));
-    int ran = 0;
+    std::atomic<int> ran{0};
     MThreadBootAndWaitRange(
-        pool.get(), 0, 3, [](void* arg, int32_t) { ++*static_cast<int*>(arg); }, &ran);
+        pool.get(), 0, 3, [](void* arg, int32_t) { ++*static_cast<std::atomic<int>*>(arg); }, &ran);
     EXPECT_EQ(3, ran);
 }
 
