@@ -40,7 +40,8 @@ TEST_F(CreateTest, RejectedInputReturnsNullWithoutOutCount) {
         EXPECT_EQ(nullptr, MThreadCreate(c.threadNum, c.config, &outCount));
         EXPECT_EQ(kUntouched, outCount);
         EXPECT_EQ(0, probe.Calls());
-        EXPECT_EQ(std::vector<std::string>{c.warning}, PoolTexts(log.Records(), kLogWarn));
+        EXPECT_EQ(std::vector<std::string>{c.warning},
+                  PoolTexts(log.Records(), kLogWarn, "MThreadCreate"));
     }
 }
 
@@ -88,10 +89,7 @@ TEST_F(CreateTest, FailedThreadCreationStopsEveryStartedWorker) {
             expected.push_back("Failed to Create Thread " + std::to_string(j) + "!");
         }
         expected.push_back("Not Enough Thread Created!");
-        EXPECT_EQ(expected, PoolTexts(log.Records(), kLogWarn));
-        for (const auto& record : log.Records()) {
-            EXPECT_EQ(0u, record.text.rfind("[MThreadCreate.", 0)) << record.text;
-        }
+        EXPECT_EQ(expected, PoolTexts(log.Records(), kLogWarn, "MThreadCreate"));
     }
 }
 
@@ -171,7 +169,7 @@ TEST_F(CreateTest, RefusedFifoPolicyStillCreatesEveryWorker) {
     EXPECT_EQ(3, outCount);
     EXPECT_EQ((std::vector<bool>{true, false, false, false}), probe.ExplicitScheduling());
     EXPECT_EQ(std::vector<std::string>{"Fail to Enable FIFO Policy!"},
-              PoolTexts(log.Records(), kLogWarn));
+              PoolTexts(log.Records(), kLogWarn, "MThreadCreate"));
     std::atomic<int> ran{0};
     MThreadBootAndWaitRange(
         pool.get(), 0, 3, [](void* arg, int32_t) { ++*static_cast<std::atomic<int>*>(arg); }, &ran);

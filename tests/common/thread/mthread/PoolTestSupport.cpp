@@ -111,10 +111,12 @@ void* CreationProbe::Trampoline(void* launch) {
 }
 
 std::vector<std::string> PoolTexts(const std::vector<eis::platform::testing::LogRecord>& records,
-                                   int priority) {
+                                   int priority, const char* function) {
+    const std::string prefix = function != nullptr ? std::string("[") + function + "." : "";
     std::vector<std::string> texts;
     for (const auto& record : records) {
-        if (record.priority == priority && record.tag == EIS_TAG_MTHD) {
+        if (record.priority == priority && record.tag == EIS_TAG_MTHD &&
+            record.text.rfind(prefix, 0) == 0) {
             texts.push_back(eis::platform::testing::StripPrefix(record.text));
         }
     }

@@ -73,9 +73,10 @@ class CreationProbe {
     eis::mthread::testing::ScopedThreadCreate m_seam;
 };
 
-// Log texts (prefix stripped) of one priority under the pool's tag.
+// Log texts (prefix stripped) of one priority under the pool's tag; with a function name, only
+// the lines that name it in their prefix (workers log machine-dependent warnings of their own).
 std::vector<std::string> PoolTexts(const std::vector<eis::platform::testing::LogRecord>& records,
-                                   int priority);
+                                   int priority, const char* function = nullptr);
 bool Contains(const std::vector<std::string>& texts, const std::string& text);
 
 }  // namespace mthread_test
