@@ -135,16 +135,19 @@ TEST_F(CreateTest, FifoSettingSelectsPolicyAndNiceValue) {
     struct Case {
         int32_t enableFifo;
         int requestedPolicy;
+        int requestedPriority;  // FIFO asks for the lowest real-time priority
         int32_t niceValue;
     };
-    const Case cases[] = {{0, SCHED_OTHER, 0}, {1, SCHED_FIFO, -20}, {2, SCHED_OTHER, -20}};
+    const Case cases[] = {
+        {0, SCHED_OTHER, 0, 0}, {1, SCHED_FIFO, 1, -20}, {2, SCHED_OTHER, 0, -20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enableFifo);
         CreationProbe probe;
         PoolPtr pool = MakePool(2, 0, c.enableFifo);
         ASSERT_NE(nullptr, pool);
         ASSERT_GE(probe.Calls(), 1);
-        EXPECT_EQ(c.requestedPolicy, probe.Policies()[0]);
+        EXPECT_EQ(c.requestedPolicy, probe.Attrs()[0].policy);
+        EXPECT_EQ(c.requestedPriority, probe.Attrs()[0].priority);
         int ran = 0;
         RunOnWorker(pool.get(), 1, [&](int32_t) { ++ran; });
         EXPECT_EQ(1, ran);
@@ -167,7 +170,11 @@ TEST_F(CreateTest, RefusedFifoPolicyStillCreatesEveryWorker) {
     PoolPtr pool(MThreadCreate(3, &config, &outCount));
     ASSERT_NE(nullptr, pool);
     EXPECT_EQ(3, outCount);
-    EXPECT_EQ((std::vector<bool>{true, false, false, false}), probe.ExplicitScheduling());
+    std::vector<bool> explicitScheduling;
+    for (const CreationProbe::Attr& attr : probe.Attrs()) {
+        explicitScheduling.push_back(attr.explicitScheduling);
+    }
+    EXPECT_EQ((std::vector<bool>{true, false, false, false}), explicitScheduling);
     EXPECT_EQ(std::vector<std::string>{"Fail to Enable FIFO Policy!"},
               PoolTexts(log.Records(), kLogWarn, "MThreadCreate"));
     std::atomic<int> ran{0};

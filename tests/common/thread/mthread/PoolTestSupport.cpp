@@ -62,17 +62,12 @@ CreationProbe::~CreationProbe() {
 
 int CreationProbe::Calls() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_policies.size());
+    return static_cast<int>(m_attrs.size());
 }
 
-std::vector<int> CreationProbe::Policies() const {
+std::vector<CreationProbe::Attr> CreationProbe::Attrs() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_policies;
-}
-
-std::vector<bool> CreationProbe::ExplicitScheduling() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_explicit;
+    return m_attrs;
 }
 
 int CreationProbe::Create(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*),
@@ -80,14 +75,15 @@ int CreationProbe::Create(pthread_t* thread, const pthread_attr_t* attr, void* (
     CreationProbe* probe = g_probe;
     int policy = -1;
     int inherit = PTHREAD_INHERIT_SCHED;
+    sched_param param{};
     pthread_attr_getschedpolicy(attr, &policy);
     pthread_attr_getinheritsched(attr, &inherit);
+    pthread_attr_getschedparam(attr, &param);
     int call = 0;
     {
         std::lock_guard<std::mutex> lock(probe->m_mutex);
-        call = static_cast<int>(probe->m_policies.size());
-        probe->m_policies.push_back(policy);
-        probe->m_explicit.push_back(inherit == PTHREAD_EXPLICIT_SCHED);
+        call = static_cast<int>(probe->m_attrs.size());
+        probe->m_attrs.push_back({policy, param.sched_priority, inherit == PTHREAD_EXPLICIT_SCHED});
     }
     if (probe->m_rule != nullptr && probe->m_rule(call, attr)) {
         return EAGAIN;

@@ -52,12 +52,17 @@ class CreationProbe {
     explicit CreationProbe(FailRule rule = nullptr);
     ~CreationProbe();
 
+    // Scheduling settings of the attribute handed to one creation call.
+    struct Attr {
+        int policy;
+        int priority;
+        bool explicitScheduling;
+    };
+
     int Calls() const;
     int Launched() const { return m_launched.load(); }
     int Exited() const { return m_exited.load(); }
-    // Scheduling policy and explicit-scheduling bit of the attribute of every call.
-    std::vector<int> Policies() const;
-    std::vector<bool> ExplicitScheduling() const;
+    std::vector<Attr> Attrs() const;
 
   private:
     static int Create(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*),
@@ -66,8 +71,7 @@ class CreationProbe {
 
     FailRule m_rule;
     mutable std::mutex m_mutex;
-    std::vector<int> m_policies;
-    std::vector<bool> m_explicit;
+    std::vector<Attr> m_attrs;
     std::atomic<int> m_launched{0};
     std::atomic<int> m_exited{0};
     eis::mthread::testing::ScopedThreadCreate m_seam;
