@@ -45,11 +45,7 @@ TEST_F(BindingTest, BindCoreKeepsTheThreadInsideTheMask) {
         if (result != 0) {
             continue;  // refused by this machine
         }
-        for (int core = 0; core < CPU_SETSIZE; ++core) {
-            if (CPU_ISSET(core, &after)) {
-                EXPECT_TRUE(core < 32 && ((MThreadCoreMask(flag) >> core) & 1u)) << core;
-            }
-        }
+        EXPECT_TRUE(AffinityWithin(after, MThreadCoreMask(flag)));
     }
 }
 

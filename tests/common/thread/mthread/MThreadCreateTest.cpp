@@ -109,6 +109,8 @@ TEST_F(CreateTest, CreatedPoolReportsItsWorkersAndFreesBothBlocks) {
     EXPECT_EQ(liveBlocks, g_safeAllocCount.load());
 }
 
+// Where the kernel accepted a worker's pinning (no warning from it), the worker runs inside the
+// mask of its recorded flag.
 TEST_F(CreateTest, BindFlagsPerWorker) {
     struct Case {
         int32_t configured;
@@ -121,13 +123,26 @@ TEST_F(CreateTest, BindFlagsPerWorker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
+        LogCapture log;
         PoolPtr pool = MakePool(9, c.configured);
         ASSERT_NE(nullptr, pool);
         std::vector<int32_t> flags;
+        std::vector<cpu_set_t> affinities(pool->threadNum);
         for (int32_t slot = 0; slot < pool->threadNum; ++slot) {
             flags.push_back(pool->workers[slot].bindCoreFlag.load());
+            RunOnWorker(pool.get(), slot, [&](int32_t index) {
+                sched_getaffinity(0, sizeof(cpu_set_t), &affinities[index]);
+            });
         }
         EXPECT_EQ(c.perWorker, flags);
+        const std::vector<std::string> refused = PoolTexts(log.Records(), kLogWarn, "ThreadProc");
+        for (int32_t slot = 0; slot < pool->threadNum; ++slot) {
+            const std::string warning =
+                "Fail to Set CPU Affinity for Thead " + std::to_string(slot) + "!";
+            if (!Contains(refused, warning)) {
+                EXPECT_TRUE(AffinityWithin(affinities[slot], MThreadCoreMask(flags[slot]))) << slot;
+            }
+        }
     }
 }
 

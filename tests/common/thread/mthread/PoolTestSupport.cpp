@@ -46,6 +46,15 @@ void RunOnWorker(MThreadPool* pool, int32_t slot, SlotFn fn) {
     MThreadWait(pool, slot);
 }
 
+bool AffinityWithin(const cpu_set_t& affinity, uint32_t mask) {
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &affinity) && (core >= 32 || ((mask >> core) & 1u) == 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ThreadName(pthread_t thread) {
     char name[16] = {};
     pthread_getname_np(thread, name, sizeof(name));
