@@ -1,0 +1,61 @@
+#include "common/thread/mthread/WorkerControl.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/thread/mthread/MThreadLog.h"
+
+namespace eis::mthread::internal {
+
+void SemTake(sem_t* semaphore) {
+    while (sem_wait(semaphore) != 0 && errno == EINTR) {
+    }
+}
+
+void* ThreadProc(void* arg) {
+    auto* worker = static_cast<MThreadWorker*>(arg);
+    const int32_t index = worker->index;
+    const int32_t bindCoreFlag = worker->bindCoreFlag.load(std::memory_order_relaxed);
+    if (MThreadBindCore(bindCoreFlag) != 0) {
+        MTHD_LOGW("Fail to Set CPU Affinity for Thead %d!\n", index);
+    }
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), worker->niceValue) != 0) {
+        MTHD_LOGW("Set Priority for Thread %d failed, priority %d!\n", index, worker->niceValue);
+    }
+    for (;;) {
+        SemTake(&worker->start_sem);
+        if (worker->exitFlag != 0) {
+            break;
+        }
+        if (worker->taskFunc != nullptr) {
+            worker->taskFunc(worker->taskArg, index);
+        }
+        sem_post(&worker->end_sem);
+    }
+    return nullptr;
+}
+
+void StopWorker(MThreadWorker* worker) {
+    SemTake(&worker->end_sem);
+    worker->exitFlag = 1;
+    sem_post(&worker->start_sem);
+    pthread_join(worker->thread, nullptr);
+    sem_destroy(&worker->start_sem);
+    sem_destroy(&worker->end_sem);
+}
+
+bool PoolHasWorkers(const MThreadPool* pool, const char* function) {
+    if (pool == nullptr) {
+        MTHD_LOGW_IN(function, "NULL Pointer of Thread Pool.");
+        return false;
+    }
+    if (pool->workers == nullptr || pool->threadNum < 1) {
+        MTHD_LOGW_IN(function, "NULL Pointer / Threads (%d) of Thread Pool.", pool->threadNum);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eis::mthread::internal
