@@ -381,6 +381,9 @@ NdimArray<T> NdimArray<T>::slice(NdimRange rowRange, NdimRange colRange) const {
 
 template <typename T>
 T NdimArray<T>::max() const {
+    if (isEmpty()) {
+        return mErrorValue;  // nothing to reduce; never read memory that is not there
+    }
     T best = mData[0];
     for (uint32_t k = 1; k < mSize; ++k) {
         if (IsNan(best) || mData[k] > best) {
@@ -392,6 +395,9 @@ T NdimArray<T>::max() const {
 
 template <typename T>
 T NdimArray<T>::min() const {
+    if (isEmpty()) {
+        return mErrorValue;  // nothing to reduce; never read memory that is not there
+    }
     T best = mData[0];
     for (uint32_t k = 1; k < mSize; ++k) {
         if (IsNan(best) || mData[k] < best) {

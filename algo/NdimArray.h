@@ -80,8 +80,10 @@ class NdimArray {
     NdimArray transpose() const;
     NdimArray slice(NdimRange rowRange, NdimRange colRange) const;
 
+    // NaN elements are passed over; an empty array gives mErrorValue.
     T max() const;
     T min() const;
+    // Interior elements strictly above or strictly below both neighbours.
     int32_t countExtrema() const;
 
     // Inner product of [first, last) with the range at first2, accumulated in double.
