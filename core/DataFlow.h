@@ -1,0 +1,58 @@
+// Sensor data manager: maps a data key to its processor and delivers staged configurations
+// (once, at start) and sample batches (every frame) to it. Data of a key without a processor
+// is dropped silently.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "data/DataKey.h"
+#include "data/DataKinds.h"
+#include "data/DataProcess.h"
+#include "data/SharedRecordUtil.h"
+
+struct PendingItem {
+    DataKey dataKey = 0;
+    std::vector<SharedRecord> samples;  // may be empty
+    SharedRecord config;                // may be empty
+};
+
+class DataFlow {
+  public:
+    // Keeps the first processor registered under a key; a later one is released.
+    void RegisterProcessor(const std::shared_ptr<dataProcess>& processor, DataKey dataKey);
+    void StageItem(DataKey dataKey, std::vector<SharedRecord> samples, SharedRecord config);
+    // InitialParam of each staged item's processor with the item's configuration.
+    void DispatchConfigs();
+    // Per staged item: PrepareData once, then PushData per sample in list order.
+    void DispatchSamples();
+    // The processor registered under `dataKey`, or empty.
+    std::shared_ptr<dataProcess> FindProcessor(DataKey dataKey) const;
+
+    size_t PendingCount() const { return m_pendingItems.size(); }
+
+    // Stages one item of typed samples under their key.
+    template <typename Sample>
+    void StageSamples(const std::vector<std::shared_ptr<Sample>>& samples) {
+        std::vector<SharedRecord> erased(samples.begin(), samples.end());
+        StageItem(SampleKind<Sample>::kKey, std::move(erased), nullptr);
+    }
+
+    // Asks the processor of the record's kind with `record` as the query; the answer replaces
+    // `record`. Returns the processor's 0/1, or 1 when no processor handles the kind.
+    template <typename Record>
+    int32_t FetchData(uint32_t key, Record& record) const {
+        std::shared_ptr<dataProcess> processor = FindProcessor(LookupKind<Record>::kKey);
+        if (processor == nullptr) {
+            return 1;
+        }
+        return FetchRecord(*processor, key, record);
+    }
+
+  private:
+    std::map<DataKey, std::shared_ptr<dataProcess>> m_processors;
+    std::list<PendingItem> m_pendingItems;
+};

@@ -1,0 +1,7 @@
+// The stream's dump prefix, shared by the core with every sensor configuration record.
+#pragma once
+
+#include <memory>
+#include <string>
+
+using DumpPrefix = std::shared_ptr<const std::string>;
