@@ -187,7 +187,7 @@ void Restriction::AddRotationOffset(ConstraintsMatrix& block, const double start
 }
 
 void Restriction::EqualityConstraints(ConstraintsMatrix& out,
-                                      const std::vector<PinnedValue>& pinned,
+                                      const std::vector<GyroDataStruct>& pinned,
                                       const EISV3FrameProcess& frameProcess, int32_t runCount) {
     const int32_t m = frameProcess.historyNum;
     const int32_t n = frameProcess.windowNum;

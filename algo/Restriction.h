@@ -15,7 +15,7 @@
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
-#include "algo/PinnedValue.h"
+#include "data/GyroDataStruct.h"
 
 constexpr int32_t kRowsPerFrame = 22;
 constexpr int32_t kCornerRows = 4;
@@ -30,7 +30,8 @@ class Restriction {
     virtual void InequalityConstraints(ConstraintsMatrix& out, const GypArryDataTag& data,
                                        int32_t n);
     // out.matrix 3m x 3n, out.bound 1 x 3m, m = historyNum. All rows read 0 = 0 on a first run.
-    virtual void EqualityConstraints(ConstraintsMatrix& out, const std::vector<PinnedValue>& pinned,
+    virtual void EqualityConstraints(ConstraintsMatrix& out,
+                                     const std::vector<GyroDataStruct>& pinned,
                                      const EISV3FrameProcess& frameProcess, int32_t runCount);
     // 22 x 3 coefficients (X, Y, Z of one frame) and 22 x 1 bounds of one frame.
     virtual void FrameInequality(ConstraintsMatrix& out, const FrameSizes& sizes,
