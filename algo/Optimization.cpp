@@ -67,10 +67,10 @@ void Optimization::ComputeAxisWeights(const GypArryDataTag& rawPath, double outW
     }
 }
 
-kolm::NdimArray<double> Optimization::BuildAxisBlock(int32_t axis, int32_t n) {
-    kolm::NdimArray<double> out = kolm::NdimArray<double>::zeros(3 * n, 3 * n);
-    if (out.isEmpty() || axis < 0 || axis > 2) {
-        return out;
+kolm::NdimArray<double> Optimization::AxisMatrix(int32_t axis, int32_t n) const {
+    kolm::NdimArray<double> m = kolm::NdimArray<double>::zeros(n, n);
+    if (m.isEmpty() || axis < 0 || axis > 2) {
+        return m;
     }
     const AxisWeights& w = m_weights[axis];
     const double orderWeight[kMaxDifferenceOrder] = {w.w1, w.w2, w.w3, w.w4};
@@ -78,7 +78,6 @@ kolm::NdimArray<double> Optimization::BuildAxisBlock(int32_t axis, int32_t n) {
     for (int32_t d = 1; d <= kMaxDifferenceOrder; ++d) {
         k[d - 1] = DifferenceMatrix(d, n);
     }
-    int32_t offset = axis * n;
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = 0; j < n; ++j) {
             // Same terms and order as wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4 summed matrix-wise.
@@ -86,7 +85,22 @@ kolm::NdimArray<double> Optimization::BuildAxisBlock(int32_t axis, int32_t n) {
             for (int32_t d = 0; d < kMaxDifferenceOrder; ++d) {
                 value += k[d](i, j) * orderWeight[d];
             }
-            out(offset + i, offset + j) = value;
+            m(i, j) = value;
+        }
+    }
+    return m;
+}
+
+kolm::NdimArray<double> Optimization::BuildAxisBlock(int32_t axis, int32_t n) {
+    kolm::NdimArray<double> out = kolm::NdimArray<double>::zeros(3 * n, 3 * n);
+    if (out.isEmpty() || axis < 0 || axis > 2) {
+        return out;
+    }
+    kolm::NdimArray<double> m = AxisMatrix(axis, n);
+    const int32_t offset = axis * n;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            out(offset + i, offset + j) = m(i, j);
         }
     }
     return out;
@@ -109,4 +123,31 @@ kolm::NdimArray<double> Optimization::BuildLinearMatrix(const GypArryDataTag& ra
         term[k] = (rawPath.midRot[k] * m_axisWeight[k]) * static_cast<double>(m_weights[k].wr);
     }
     return kolm::NdimArray<double>::column_stack({term[kAxisX], term[kAxisY], term[kAxisZ]}) * -2.0;
+}
+
+CompressedColumns Optimization::BuildSquareUpperCompressed(const GypArryDataTag& rawPath,
+                                                           const EISV3FrameProcess& frameProcess) {
+    const int32_t n = frameProcess.windowNum > 0 ? frameProcess.windowNum : 0;
+    double a[3];
+    ComputeAxisWeights(rawPath, a);
+    CompressedColumns out;
+    out.rows = 3 * n;
+    out.cols = 3 * n;
+    out.colStart.assign(static_cast<size_t>(out.cols) + 1, 0);
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        kolm::NdimArray<double> m = AxisMatrix(axis, n);
+        for (int32_t j = 0; j < n; ++j) {
+            for (int32_t i = 0; i <= j; ++i) {
+                // The dense sum adds exact zeros from the other two blocks: for a stored
+                // (non-zero) entry the result is the same double.
+                double value = (m(i, j) * a[axis]) * 2.0;
+                if (IsStoredEntry(value)) {
+                    out.values.push_back(value);
+                    out.rowIndex.push_back(axis * n + i);
+                }
+            }
+            out.colStart[axis * n + j + 1] = static_cast<int64_t>(out.values.size());
+        }
+    }
+    return out;
 }

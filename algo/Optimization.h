@@ -9,6 +9,7 @@
 
 #include "algo/AlgoInfo.h"
 #include "algo/AxisWeights.h"
+#include "algo/CompressedColumns.h"
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
@@ -29,11 +30,19 @@ class Optimization {
     // 3n x 3n zero matrix holding axis k's block wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4.
     virtual kolm::NdimArray<double> BuildAxisBlock(int32_t axis, int32_t n);
 
+    // Upper triangle of P in compressed columns, built without the dense 3n x 3n matrices;
+    // the same non-zeros as compressing BuildSquareMatrix. Refreshes the axis weights too.
+    CompressedColumns BuildSquareUpperCompressed(const GypArryDataTag& rawPath,
+                                                 const EISV3FrameProcess& frameProcess);
+
     const AxisWeights& Weights(int32_t axis) const { return m_weights[axis]; }
     int32_t WeightMode() const { return m_weightMode; }
     double AxisWeight(int32_t axis) const { return m_axisWeight[axis]; }
 
   private:
+    // n x n block of one axis: wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4.
+    kolm::NdimArray<double> AxisMatrix(int32_t axis, int32_t n) const;
+
     AxisWeights m_weights[3] = {};
     int32_t m_weightMode = 0;
     double m_axisWeight[3] = {1.0, 1.0, 1.0};

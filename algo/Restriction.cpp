@@ -49,36 +49,81 @@ void ScatterBlock(kolm::NdimArray<double>& matrix, const kolm::NdimArray<double>
 
 }  // namespace
 
-void Restriction::AssembleInequality(
-    ConstraintsMatrix& out, const GypArryDataTag& data, int32_t n,
-    const std::function<void(int32_t, const FrameSizes&, PixelPair, PixelPair, PixelPair,
-                             ConstraintsMatrix&)>& frameBlock) {
+void Restriction::AssembleInequality(ConstraintsMatrix& out, const GypArryDataTag& data,
+                                     int32_t n) {
     out.matrix.resizeFast({kRowsPerFrame * n, 3 * n});
     out.bound = kolm::NdimArray<double>();
     for (int32_t j = 0; j < n; ++j) {
-        PixelPair oisFirst{ReadAt(data.oisStart[kAxisX], j), ReadAt(data.oisStart[kAxisY], j)};
-        PixelPair oisLast{ReadAt(data.oisEnd[kAxisX], j), ReadAt(data.oisEnd[kAxisY], j)};
-        double startRot[3], endRot[3], midRot[3];
-        ReadTriple(data.startRot, j, startRot);
-        ReadTriple(data.endRot, j, endRot);
-        ReadTriple(data.midRot, j, midRot);
-
-        ConstraintsMatrix block;
-        frameBlock(j, ReadSizes(data, j), oisFirst, oisLast, ReadMargins(data, j), block);
-        AddRotationOffset(block, startRot, endRot, midRot);
+        ConstraintsMatrix block = FrameBlockAt(data, j);
         ScatterBlock(out.matrix, block.matrix, j, n);
         out.bound = kolm::NdimArray<double>::append(out.bound, block.bound, 0);
     }
 }
 
+ConstraintsMatrix Restriction::FrameBlockAt(const GypArryDataTag& data, int32_t j) {
+    PixelPair oisFirst{ReadAt(data.oisStart[kAxisX], j), ReadAt(data.oisStart[kAxisY], j)};
+    PixelPair oisLast{ReadAt(data.oisEnd[kAxisX], j), ReadAt(data.oisEnd[kAxisY], j)};
+    double startRot[3], endRot[3], midRot[3];
+    ReadTriple(data.startRot, j, startRot);
+    ReadTriple(data.endRot, j, endRot);
+    ReadTriple(data.midRot, j, midRot);
+    ConstraintsMatrix block;
+    BuildFrameBlock(block, data, j, ReadSizes(data, j), oisFirst, oisLast, ReadMargins(data, j));
+    AddRotationOffset(block, startRot, endRot, midRot);
+    return block;
+}
+
+void Restriction::BuildFrameBlock(ConstraintsMatrix& block, const GypArryDataTag&, int32_t,
+                                  const FrameSizes& sizes, PixelPair oisFirstRow,
+                                  PixelPair oisLastRow, PixelPair margins) {
+    FrameInequality(block, sizes, oisFirstRow, oisLastRow, margins);
+}
+
 void Restriction::InequalityConstraints(ConstraintsMatrix& out, const GypArryDataTag& data,
                                         int32_t n) {
     EIS_TIMED_BLOCK(timer, "LoopInequalityConstraints");
-    AssembleInequality(out, data, n,
-                       [this](int32_t, const FrameSizes& sizes, PixelPair oisFirst,
-                              PixelPair oisLast, PixelPair margins, ConstraintsMatrix& block) {
-                           FrameInequality(block, sizes, oisFirst, oisLast, margins);
-                       });
+    AssembleInequality(out, data, n);
+}
+
+void Restriction::InequalityCompressed(CompressedColumns& outMatrix,
+                                       kolm::NdimArray<double>& outBound,
+                                       const GypArryDataTag& data, int32_t n,
+                                       const ConstraintsMatrix& equality) {
+    std::vector<ConstraintsMatrix> blocks;
+    blocks.reserve(n > 0 ? static_cast<size_t>(n) : 0);
+    outBound = kolm::NdimArray<double>();
+    for (int32_t j = 0; j < n; ++j) {
+        blocks.push_back(FrameBlockAt(data, j));
+        outBound = kolm::NdimArray<double>::append(outBound, blocks.back().bound, 0);
+    }
+    const int32_t inequalityRows = kRowsPerFrame * (n > 0 ? n : 0);
+    const bool withEquality = !equality.matrix.isEmpty() && equality.matrix.cols() == 3 * n;
+    outMatrix = CompressedColumns();
+    outMatrix.rows = inequalityRows + (withEquality ? equality.matrix.rows() : 0);
+    outMatrix.cols = 3 * (n > 0 ? n : 0);
+    outMatrix.colStart.assign(static_cast<size_t>(outMatrix.cols) + 1, 0);
+    for (int32_t c = 0; c < outMatrix.cols; ++c) {
+        const int32_t axis = c / n;
+        const int32_t j = c % n;
+        const kolm::NdimArray<double>& block = blocks[j].matrix;
+        if (block.rows() == kRowsPerFrame && block.cols() == 3) {
+            for (int32_t r = 0; r < kRowsPerFrame; ++r) {
+                double value = block.data()[r * 3 + axis];
+                if (IsStoredEntry(value)) {
+                    outMatrix.values.push_back(value);
+                    outMatrix.rowIndex.push_back(kRowsPerFrame * j + r);
+                }
+            }
+        }
+        for (int32_t r = 0; withEquality && r < equality.matrix.rows(); ++r) {
+            double value = equality.matrix.data()[static_cast<size_t>(r) * outMatrix.cols + c];
+            if (IsStoredEntry(value)) {
+                outMatrix.values.push_back(value);
+                outMatrix.rowIndex.push_back(inequalityRows + r);
+            }
+        }
+        outMatrix.colStart[c + 1] = static_cast<int64_t>(outMatrix.values.size());
+    }
 }
 
 void Restriction::FrameInequality(ConstraintsMatrix& out, const FrameSizes& sizes,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "algo/CompressedColumns.h"
 #include "algo/ConstraintsMatrix.h"
 #include "algo/FrameConstraintInput.h"
 #include "algo/FrameProcess.h"
@@ -48,18 +49,28 @@ class Restriction {
 
     float Limit(int32_t axis) const { return m_limit[axis]; }
 
+    // The constraint matrix A (inequality rows over `equality` rows) in compressed columns,
+    // built without the dense 22n x 3n matrix; the same non-zeros as compressing the dense
+    // InequalityConstraints result. outBound receives the inequality bounds (1 x 22n).
+    void InequalityCompressed(CompressedColumns& outMatrix, kolm::NdimArray<double>& outBound,
+                              const GypArryDataTag& data, int32_t n,
+                              const ConstraintsMatrix& equality);
+
   protected:
     using CornerBuilder =
         std::function<void(const CornerInput& corner, kolm::NdimArray<double>& outMatrix,
                            kolm::NdimArray<double>& outBound)>;
+    // 22 x 3 block of window index j before the rotation offset; the aligned variant overrides.
+    virtual void BuildFrameBlock(ConstraintsMatrix& block, const GypArryDataTag& data, int32_t j,
+                                 const FrameSizes& sizes, PixelPair oisFirstRow,
+                                 PixelPair oisLastRow, PixelPair margins);
     // The frame block of FrameInequality with any corner-row builder.
     void FrameBlock(ConstraintsMatrix& out, const FrameSizes& sizes, PixelPair oisFirstRow,
                     PixelPair oisLastRow, PixelPair margins, const CornerBuilder& corners);
-    // Builds every frame's block (frameBlock(j, block)) and scatters it into out.
-    void AssembleInequality(
-        ConstraintsMatrix& out, const GypArryDataTag& data, int32_t n,
-        const std::function<void(int32_t j, const FrameSizes&, PixelPair, PixelPair, PixelPair,
-                                 ConstraintsMatrix&)>& frameBlock);
+    // Every frame's block with its rotation offset, scattered into the dense out.
+    void AssembleInequality(ConstraintsMatrix& out, const GypArryDataTag& data, int32_t n);
+    // Frame j's 22 x 3 block and 22 x 1 bounds with the rotation offset applied.
+    ConstraintsMatrix FrameBlockAt(const GypArryDataTag& data, int32_t j);
 
   private:
     float m_limit[3] = {1.0f, 1.0f, 1.0f};  // radians, per axis

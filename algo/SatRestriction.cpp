@@ -17,17 +17,17 @@ const double* AlignmentOf(const GypArryDataTag& data, int32_t j) {
 
 void SatRestriction::InequalityConstraints(ConstraintsMatrix& out, const GypArryDataTag& data,
                                            int32_t n) {
-    AssembleInequality(
-        out, data, n,
-        [this, &data](int32_t j, const FrameSizes& sizes, PixelPair oisFirst, PixelPair oisLast,
-                      PixelPair margins, ConstraintsMatrix& block) {
-            const double* g = AlignmentOf(data, j);
-            FrameBlock(block, sizes, oisFirst, oisLast, margins,
-                       [g](const CornerInput& corner, kolm::NdimArray<double>& matrix,
-                           kolm::NdimArray<double>& bound) {
-                           AlignedCornerRows(corner, g, matrix, bound);
-                       });
-        });
+    AssembleInequality(out, data, n);
+}
+
+void SatRestriction::BuildFrameBlock(ConstraintsMatrix& block, const GypArryDataTag& data,
+                                     int32_t j, const FrameSizes& sizes, PixelPair oisFirstRow,
+                                     PixelPair oisLastRow, PixelPair margins) {
+    const double* g = AlignmentOf(data, j);
+    FrameBlock(
+        block, sizes, oisFirstRow, oisLastRow, margins,
+        [g](const CornerInput& corner, kolm::NdimArray<double>& matrix,
+            kolm::NdimArray<double>& bound) { AlignedCornerRows(corner, g, matrix, bound); });
 }
 
 void SatRestriction::AlignedCornerRows(const CornerInput& c, const double g[9],

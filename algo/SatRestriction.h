@@ -12,6 +12,12 @@ class SatRestriction : public Restriction {
     void InequalityConstraints(ConstraintsMatrix& out, const GypArryDataTag& data,
                                int32_t n) override;
 
+  protected:
+    void BuildFrameBlock(ConstraintsMatrix& block, const GypArryDataTag& data, int32_t j,
+                         const FrameSizes& sizes, PixelPair oisFirstRow, PixelPair oisLastRow,
+                         PixelPair margins) override;
+
+  public:
     // 4 x 3 coefficients and 4 x 1 bounds of one corner under alignment g (row-major 3 x 3).
     static void AlignedCornerRows(const CornerInput& corner, const double g[9],
                                   kolm::NdimArray<double>& outMatrix,
