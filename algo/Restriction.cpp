@@ -36,8 +36,8 @@ PixelPair ReadMargins(const GypArryDataTag& data, int32_t j) {
 // Scatters one frame's 22 x 3 coefficients into columns j, n + j and 2n + j.
 void ScatterBlock(kolm::NdimArray<double>& matrix, const kolm::NdimArray<double>& block, int32_t j,
                   int32_t n) {
-    if (block.rows() != kRowsPerFrame || block.cols() != 3) {
-        return;  // a failed block leaves its rows at zero
+    if (matrix.isEmpty() || block.rows() != kRowsPerFrame || block.cols() != 3) {
+        return;  // a failed block leaves its rows at zero; a failed matrix takes nothing
     }
     for (int32_t r = 0; r < kRowsPerFrame; ++r) {
         double* row = matrix.begin(kRowsPerFrame * j + r);

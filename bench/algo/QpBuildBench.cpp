@@ -129,7 +129,7 @@ void BM_BuildQpCompressed(benchmark::State& state) {
     }
 }
 
-// Each part alone, to see which one dominates.
+// Each builder alone, to see which one dominates.
 void BM_SquareMatrix(benchmark::State& state) {
     const int32_t n = static_cast<int32_t>(state.range(0));
     GypArryDataTag window = MakeWindow(n);
