@@ -1,0 +1,153 @@
+#include "algo/Optimization.h"
+
+#include <cmath>
+
+#include "algo/DifferenceMatrix.h"
+
+namespace {
+
+// Keeps a constant axis from giving a zero range (and a zero total below).
+constexpr double kRangeFloor = 1e-8;
+
+double AxisRange(const kolm::NdimArray<double>& path) {
+    if (path.isEmpty()) {
+        return kRangeFloor;
+    }
+    return std::fabs(path.max() - path.min()) + kRangeFloor;
+}
+
+// a_k of one axis from its own range, the sum of the other two ranges, 1 / (sum of all three)
+// and its interior extremum count plus one.
+double WeightByMode(int32_t mode, double range, double otherRanges, double inverseTotal,
+                    double count) {
+    double othersShare = otherRanges * inverseTotal;
+    double ownShare = range * inverseTotal;
+    switch (mode) {
+        case 2:
+            return othersShare * othersShare;
+        case 3:
+            return othersShare * othersShare * count;
+        case 4:
+            return ownShare * ownShare * count;
+        case 5:
+            return ownShare * ownShare;
+        case 6:
+            return count;
+        default:
+            return 1.0;
+    }
+}
+
+}  // namespace
+
+void Optimization::SetParams(const AlgoInfo* algoInfo) {
+    if (algoInfo == nullptr) {
+        return;
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        m_weights[k] = algoInfo->path3D[k];
+    }
+    m_weightMode = static_cast<int32_t>(algoInfo->weightMode);
+}
+
+void Optimization::ComputeAxisWeights(const GypArryDataTag& rawPath, double outWeights[3]) {
+    double range[3];
+    double count[3];
+    for (int32_t k = 0; k < 3; ++k) {
+        range[k] = AxisRange(rawPath.midRot[k]);
+        count[k] = static_cast<double>(rawPath.midRot[k].countExtrema() + 1);
+    }
+    double inverseTotal = 1.0 / (range[kAxisX] + range[kAxisY] + range[kAxisZ]);
+    double otherRanges[3] = {range[kAxisY] + range[kAxisZ], range[kAxisX] + range[kAxisZ],
+                             range[kAxisX] + range[kAxisY]};
+    for (int32_t k = 0; k < 3; ++k) {
+        m_axisWeight[k] =
+            WeightByMode(m_weightMode, range[k], otherRanges[k], inverseTotal, count[k]);
+        outWeights[k] = m_axisWeight[k];
+    }
+}
+
+kolm::NdimArray<double> Optimization::AxisMatrix(int32_t axis, int32_t n) const {
+    kolm::NdimArray<double> m = kolm::NdimArray<double>::zeros(n, n);
+    if (m.isEmpty() || axis < 0 || axis > 2) {
+        return m;
+    }
+    const AxisWeights& w = m_weights[axis];
+    const double orderWeight[kMaxDifferenceOrder] = {w.w1, w.w2, w.w3, w.w4};
+    kolm::NdimArray<double> k[kMaxDifferenceOrder];
+    for (int32_t d = 1; d <= kMaxDifferenceOrder; ++d) {
+        k[d - 1] = DifferenceMatrix(d, n);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            // Same terms and order as wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4 summed matrix-wise.
+            double value = (i == j) ? static_cast<double>(w.wr) : 0.0;
+            for (int32_t d = 0; d < kMaxDifferenceOrder; ++d) {
+                value += k[d](i, j) * orderWeight[d];
+            }
+            m(i, j) = value;
+        }
+    }
+    return m;
+}
+
+kolm::NdimArray<double> Optimization::BuildAxisBlock(int32_t axis, int32_t n) {
+    kolm::NdimArray<double> out = kolm::NdimArray<double>::zeros(3 * n, 3 * n);
+    if (out.isEmpty() || axis < 0 || axis > 2) {
+        return out;
+    }
+    kolm::NdimArray<double> m = AxisMatrix(axis, n);
+    const int32_t offset = axis * n;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            out(offset + i, offset + j) = m(i, j);
+        }
+    }
+    return out;
+}
+
+kolm::NdimArray<double> Optimization::BuildSquareMatrix(const GypArryDataTag& rawPath,
+                                                        const EISV3FrameProcess& frameProcess) {
+    int32_t n = frameProcess.windowNum;
+    kolm::NdimArray<double> blockX = BuildAxisBlock(kAxisX, n);
+    kolm::NdimArray<double> blockY = BuildAxisBlock(kAxisY, n);
+    kolm::NdimArray<double> blockZ = BuildAxisBlock(kAxisZ, n);
+    double a[3];
+    ComputeAxisWeights(rawPath, a);
+    return ((blockX * a[kAxisX] + blockY * a[kAxisY]) + blockZ * a[kAxisZ]) * 2.0;
+}
+
+kolm::NdimArray<double> Optimization::BuildLinearMatrix(const GypArryDataTag& rawPath) {
+    kolm::NdimArray<double> term[3];
+    for (int32_t k = 0; k < 3; ++k) {
+        term[k] = (rawPath.midRot[k] * m_axisWeight[k]) * static_cast<double>(m_weights[k].wr);
+    }
+    return kolm::NdimArray<double>::column_stack({term[kAxisX], term[kAxisY], term[kAxisZ]}) * -2.0;
+}
+
+CompressedColumns Optimization::BuildSquareUpperCompressed(const GypArryDataTag& rawPath,
+                                                           const EISV3FrameProcess& frameProcess) {
+    const int32_t n = frameProcess.windowNum > 0 ? frameProcess.windowNum : 0;
+    double a[3];
+    ComputeAxisWeights(rawPath, a);
+    CompressedColumns out;
+    out.rows = 3 * n;
+    out.cols = 3 * n;
+    out.colStart.assign(static_cast<size_t>(out.cols) + 1, 0);
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        kolm::NdimArray<double> m = AxisMatrix(axis, n);
+        for (int32_t j = 0; j < n; ++j) {
+            for (int32_t i = 0; i <= j; ++i) {
+                // The dense sum adds exact zeros from the other two blocks: for a stored
+                // (non-zero) entry the result is the same double.
+                double value = (m(i, j) * a[axis]) * 2.0;
+                if (IsStoredEntry(value)) {
+                    out.values.push_back(value);
+                    out.rowIndex.push_back(axis * n + i);
+                }
+            }
+            out.colStart[axis * n + j + 1] = static_cast<int64_t>(out.values.size());
+        }
+    }
+    return out;
+}

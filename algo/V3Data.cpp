@@ -1,0 +1,205 @@
+#include "algo/V3Data.h"
+
+#include <cmath>
+
+#include "api/base/Log.h"
+
+namespace {
+
+// Per-row OIS data: shift form (x, y) or rotation form (about x, y, z).
+constexpr int32_t kOisShift = 2;
+constexpr int32_t kOisRotation = 1;
+
+template <typename T>
+void WriteAt(kolm::NdimArray<T>& row, int32_t k, T value) {
+    if (!row.isEmpty() && k >= 0 && static_cast<uint32_t>(k) < row.size()) {
+        row.data()[k] = value;
+    }
+}
+
+// Neighbouring grid records of fractional row t and their weights; indexes are clamped into
+// the list so a row outside the grid takes the nearest record.
+struct RowBlend {
+    size_t lo;
+    size_t hi;
+    float wLo;
+    float wHi;
+};
+
+RowBlend BlendAt(float t, size_t count) {
+    float f = std::floor(t);
+    RowBlend blend{0, 0, f + 1.0f - t, t - f};
+    auto clampIndex = [count](float index) {
+        if (!(index > 0.0f)) {
+            return size_t{0};
+        }
+        size_t i = static_cast<size_t>(index);
+        return i < count ? i : count - 1;
+    };
+    blend.lo = clampIndex(f);
+    blend.hi = clampIndex(f + 1.0f);
+    return blend;
+}
+
+struct Triple {
+    double x;
+    double y;
+    double z;
+};
+
+float RowCoord(const frameInfo& frame, float row) {
+    return frame.m_gridInfo ? frame.m_gridInfo->GetRowCoord(row) : 0.0f;
+}
+
+// Gyro angles at image row `row`, interpolated between grid rows.
+Triple SampleGyro(const frameInfo& frame, float row) {
+    const std::vector<GyroDataStruct>& grid = frame.m_gyroGrid;
+    if (grid.empty()) {
+        return Triple{0.0, 0.0, 0.0};
+    }
+    RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
+    const GyroDataStruct& lo = grid[b.lo];
+    const GyroDataStruct& hi = grid[b.hi];
+    return Triple{lo.x * b.wLo + hi.x * b.wHi, lo.y * b.wLo + hi.y * b.wHi,
+                  lo.z * b.wLo + hi.z * b.wHi};
+}
+
+double ValueOf(const OisDataStruct& record, size_t v) {
+    return v < record.data.size() ? record.data[v] : 0.0;
+}
+
+// OIS values a, b, e at image row `row`; values a record lacks count as 0.
+Triple SampleOis(const frameInfo& frame, float row) {
+    const std::vector<OisDataStruct>& grid = frame.m_oisGrid;
+    if (grid.empty()) {
+        return Triple{0.0, 0.0, 0.0};
+    }
+    RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
+    double v[3];
+    for (size_t i = 0; i < 3; ++i) {
+        v[i] = ValueOf(grid[b.lo], i) * b.wLo + ValueOf(grid[b.hi], i) * b.wHi;
+    }
+    return Triple{v[0], v[1], v[2]};
+}
+
+void StoreRotation(kolm::NdimArray<double> (&axes)[3], int32_t k, const Triple& gyro) {
+    WriteAt(axes[kAxisX], k, -gyro.y);
+    WriteAt(axes[kAxisY], k, -gyro.x);
+    WriteAt(axes[kAxisZ], k, -gyro.z);
+}
+
+// With OIS on, the shift outputs start at 0; the shift form fills them, the rotation form
+// replaces the gyro rotation at that row by the lens rotation.
+void OisStep(const frameInfo& frame, float row, int32_t k, kolm::NdimArray<double> (&ois)[2],
+             kolm::NdimArray<double> (&rotation)[3]) {
+    if (frame.oisFlag == 0) {
+        return;
+    }
+    Triple v = SampleOis(frame, row);
+    WriteAt(ois[kAxisX], k, 0.0);
+    WriteAt(ois[kAxisY], k, 0.0);
+    if (frame.oisFlag == kOisShift) {
+        WriteAt(ois[kAxisX], k, -v.x);
+        WriteAt(ois[kAxisY], k, -v.y);
+    } else if (frame.oisFlag == kOisRotation) {
+        StoreRotation(rotation, k, v);
+    }
+}
+
+}  // namespace
+
+void V3DATA::InitWindow(int32_t delayNum, int32_t n) {
+    m_delayNum = delayNum;
+    m_windowNum = n;
+    const kolm::NdimShape shape{1, n};
+    for (int32_t k = 0; k < 3; ++k) {
+        m_data.midRot[k].resizeFast(shape);
+        m_data.startRot[k].resizeFast(shape);
+        m_data.endRot[k].resizeFast(shape);
+    }
+    for (int32_t k = 0; k < 2; ++k) {
+        m_data.oisStart[k].resizeFast(shape);
+        m_data.oisEnd[k].resizeFast(shape);
+    }
+    for (kolm::NdimArray<double>* row :
+         {&m_data.padX, &m_data.padY, &m_data.padXCopy, &m_data.padYCopy, &m_data.focalLength}) {
+        row->resizeFast(shape);
+    }
+    for (kolm::NdimArray<int32_t>* row :
+         {&m_data.inWidth, &m_data.inHeight, &m_data.cropWidth, &m_data.cropHeight}) {
+        row->resizeFast(shape);
+    }
+    m_data.satRecords.resize(n > 0 ? static_cast<size_t>(n) : 0, SatRecord{});
+}
+
+void V3DATA::prepareAgloV3Data(const FrameRing& ring, int64_t cur) {
+    if (ring.size() < static_cast<size_t>(kFrameRingSize) || cur < 0) {
+        EIS_LOGE("frame ring of %zu records, frame %lld: window not sampled\n", ring.size(),
+                 static_cast<long long>(cur));
+        return;
+    }
+    for (int32_t i = 0; i < m_windowNum; ++i) {
+        const frameInfo& frame = ring[RingEntryBack(cur, i)];
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            SamplePath(frame, i);
+        }
+        CopyGeometry(frame, i);
+    }
+}
+
+void V3DATA::SamplePath(const frameInfo& frame, int32_t slot) {
+    const int32_t k = m_windowNum - 1 - slot;
+    float height = frame.m_cropInfo ? frame.m_cropInfo->cropData.srcH : 0.0f;
+    float padH = frame.m_padFree ? static_cast<float>(frame.m_padFree->padH) : 0.0f;
+    const float startRow = padH;
+    const float endRow = height - padH;
+    const float middleRow = 0.5f * height;
+
+    StoreRotation(m_data.startRot, k, SampleGyro(frame, startRow));
+    OisStep(frame, startRow, k, m_data.oisStart, m_data.startRot);
+    StoreRotation(m_data.endRot, k, SampleGyro(frame, endRow));
+    OisStep(frame, endRow, k, m_data.oisEnd, m_data.endRot);
+    StoreRotation(m_data.midRot, k, SampleGyro(frame, middleRow));
+}
+
+void V3DATA::CopyGeometry(const frameInfo& frame, int32_t slot) {
+    const int32_t k = m_windowNum - 1 - slot;
+    if (frame.m_cropInfo) {
+        const CropStruct& crop = frame.m_cropInfo->cropData;
+        WriteAt(m_data.inWidth, k, static_cast<int32_t>(crop.srcW));
+        WriteAt(m_data.inHeight, k, static_cast<int32_t>(crop.srcH));
+        WriteAt(m_data.cropWidth, k, static_cast<int32_t>(crop.dstW));
+        WriteAt(m_data.cropHeight, k, static_cast<int32_t>(crop.dstH));
+    }
+    WriteAt(m_data.focalLength, k, static_cast<double>(frame.m_frameStruct.focalLength));
+    if (frame.m_padFree) {
+        double padW = frame.m_padFree->padW;
+        double padH = frame.m_padFree->padH;
+        WriteAt(m_data.padX, k, padW);
+        WriteAt(m_data.padXCopy, k, padW);
+        WriteAt(m_data.padY, k, padH);
+        WriteAt(m_data.padYCopy, k, padH);
+    }
+    if (frame.m_satInfo && k >= 0 && static_cast<size_t>(k) < m_data.satRecords.size()) {
+        SatRecord& record = m_data.satRecords[k];
+        record.timeStamp = frame.m_satInfo->timeStamp;
+        for (size_t v = 0; v < 9; ++v) {
+            record.matrix[v] = frame.m_satInfo->satMatrix[v];
+        }
+    }
+}
+
+void V3DataInter::prepareAgloV3Data(const FrameRing& ring, int64_t cur) {
+    if (ring.size() < static_cast<size_t>(kFrameRingSize) || cur < 0) {
+        EIS_LOGE("frame ring of %zu records, frame %lld: window not sampled\n", ring.size(),
+                 static_cast<long long>(cur));
+        return;
+    }
+    const int32_t slots = m_windowNum < kMaxInterSlots ? m_windowNum : kMaxInterSlots;
+    for (int32_t i = 0; i < slots; ++i) {
+        const frameInfo& frame = ring[RingEntryBack(cur, 2 * static_cast<int64_t>(i))];
+        SamplePath(frame, i);
+        CopyGeometry(frame, i);
+    }
+}

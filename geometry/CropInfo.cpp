@@ -1,0 +1,38 @@
+#include "geometry/CropInfo.h"
+
+#include <cmath>
+
+#include "api/base/Log.h"
+#include "geometry/DivideGuard.h"
+
+cropInfo::cropInfo() : cropData{} {}
+
+cropInfo::~cropInfo() = default;
+
+int cropInfo::calculateCropResolution(CropStruct& /*window*/) {
+    return 0;
+}
+
+int cropInfo::calculatePixelFactor(const CropStruct& /*crop*/, float& /*pixelFactorOutX*/,
+                                   float& /*pixelFactorOutY*/) {
+    return 0;
+}
+
+namespace {
+
+void RatioUnlessZero(float value, float original, float& factor) {
+    if (std::fabs(original) < kDivideEpsilon) {
+        EIS_LOGE("Error: Divide Zero! original window size %f, pixel factor kept at %f", original,
+                 factor);
+        return;
+    }
+    factor = value / original;
+}
+
+}  // namespace
+
+void PixelFactorsFromWindow(const CropStruct& crop, float& pixelFactorOutX,
+                            float& pixelFactorOutY) {
+    RatioUnlessZero(crop.dstW, crop.dstWOri, pixelFactorOutX);
+    RatioUnlessZero(crop.dstH, crop.dstHOri, pixelFactorOutY);
+}

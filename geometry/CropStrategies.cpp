@@ -1,0 +1,47 @@
+#include "geometry/CropStrategies.h"
+
+#include <cmath>
+#include <memory>
+
+#include "api/base/Log.h"
+#include "geometry/CropStrategyRegistry.h"
+#include "geometry/DivideGuard.h"
+
+int cropInfoByzoomWithScale::calculateCropResolution(CropStruct& window) {
+    const float zoomRatio = cropData.zoomratio;
+    const float inSensorZoom = cropData.inSensorZoom;
+    float scale = 1.0f;
+    if (zoomRatio > inSensorZoom && std::fabs(zoomRatio) >= kDivideEpsilon) {
+        scale = inSensorZoom / zoomRatio;
+    }
+    window.dstW *= scale;
+    window.dstH *= scale;
+    EIS_LOGD_IF(g_switch.log.frameInfo, "CropInfoByzoomWithScale: EISCropInfo.window [%f, %f]",
+                window.dstW, window.dstH);
+    return 0;
+}
+
+int cropInfoByzoomWithScale::calculatePixelFactor(const CropStruct& crop, float& pixelFactorOutX,
+                                                  float& pixelFactorOutY) {
+    PixelFactorsFromWindow(crop, pixelFactorOutX, pixelFactorOutY);
+    return 0;
+}
+
+namespace {
+
+template <typename Strategy>
+struct StrategyRegistration {
+    explicit StrategyRegistration(int32_t key) {
+        CropStrategyRegistry::Global().Register(key, std::make_shared<Strategy>());
+    }
+};
+
+const StrategyRegistration<cropInfoByresolution> kByResolution(0);
+const StrategyRegistration<cropInfoByzoomRatio> kByZoomRatio(1);
+const StrategyRegistration<cropInfoByzoomWithScale> kByZoomWithScale(2);
+const StrategyRegistration<cropInfoBycropRatio> kByCropRatio(3);
+const StrategyRegistration<cropInfoBycropWithScale> kByCropWithScale(4);
+
+}  // namespace
+
+void LinkCropStrategies() {}
