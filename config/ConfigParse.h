@@ -11,6 +11,7 @@
 namespace Config {
 
 struct AlgoXMLConfig;
+struct PQXMLConfig;
 
 class ConfigParse {
   public:
@@ -25,6 +26,10 @@ class ConfigParse {
 
     // param_algo.xml: the code of ReadConfig; sections that cannot be read keep their defaults.
     RetCode Parse(AlgoXMLConfig& config);
+
+    // param_pq.xml: fails with the code of ReadConfig or of the first of the nine required
+    // sections that cannot be read completely; the five optional sections only log.
+    RetCode Parse(PQXMLConfig& config);
 
     // Root element of the parsed document; null until ReadConfig has succeeded. Lives as long as
     // this reader.
