@@ -164,7 +164,8 @@ TEST(PQParseHostile, ThousandsOfKeyedElements) {
 }
 
 TEST(PQParseHostile, KeysBeyondThirtyTwoBitsAreNotIntegers) {
-    for (const char* key : {"4294967296", "2147483648", "-2147483649", "0x100000000", "", "camera"}) {
+    for (const char* key :
+         {"4294967296", "2147483648", "-2147483649", "0x100000000", "", "camera"}) {
         ScratchDir dir;
         const std::string element =
             std::string("<AF camera_index=\"") + key +
