@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include "platform/AndroidLog.h"
+#include "platform/TestSeams.h"
 
 #include "geometry/WarpInfo.h"
 
 namespace {
+
+using eis::platform::kLogError;
+using eis::platform::testing::LogCapture;
 
 const GridWarpGeometry kGrid{5, 5, 50.0f, 50.0f, 50.0f, 50.0f, 100.0f, 100.0f};
 
@@ -57,6 +65,24 @@ TEST(InterpolationGridWarpTest, WithoutRowMatricesThePointStays) {
     EXPECT_EQ(warp.InterpolationGridWarp({}, kGrid, x, y, 1.0f), 1);
     EXPECT_EQ(x, 3.0f);
     EXPECT_EQ(y, 4.0f);
+}
+
+TEST(WarpGuardTest, VanishingHomogeneousTermsAreReplacedByOne) {
+    WarpInfo warp;
+    LogCapture capture;
+    // A quarter turn about the camera's y axis leaves element (2,2) of the warp at cos(pi/2).
+    const Matrix3 m = warp.RotationWarp(1, {M_PI / 2.0, 0, 0}, kNoOisShift, 400.0f, 300.0f, 512.0f);
+    EXPECT_TRUE(std::isfinite(m[0]) && std::isfinite(m[2]));
+    EXPECT_EQ(capture.Texts(kLogError),
+              std::vector<std::string>{"Error: Divide Zero! Instead of 1"});
+
+    capture.Clear();
+    const std::vector<Matrix3> flat(5, Matrix3{1, 0, 0, 0, 1, 0, 0, 0, 0});
+    float x = 10.0f;
+    float y = 20.0f;
+    warp.InterpolationGridWarp(flat, kGrid, x, y, 1.0f);
+    EXPECT_EQ(capture.Texts(kLogError).size(), 4u) << "one line per cell corner";
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
 }
 
 }  // namespace
