@@ -17,14 +17,14 @@ using eis::platform::testing::LogCapture;
 // A frame whose grid displacement equals the grid position itself, so a blended displacement
 // reveals where in the source image a point was looked up.
 frameInfo PositionRevealingFrame() {
-    WarpFrameSpec spec;
-    spec.srcW = 4000.0f;
-    spec.srcH = 3000.0f;
-    spec.dstW = 3600.0f;
-    spec.dstH = 2700.0f;
-    spec.rows = kWarpGridRows;
-    spec.cols = kWarpGridCols;
-    frameInfo frame = MakeWarpFrame(spec);
+    WarpFrameSetup setup;
+    setup.srcW = 4000.0f;
+    setup.srcH = 3000.0f;
+    setup.dstW = 3600.0f;
+    setup.dstH = 2700.0f;
+    setup.rows = kWarpGridRows;
+    setup.cols = kWarpGridCols;
+    frameInfo frame = MakeWarpFrame(setup);
     const GridInfo& grid = *frame.m_gridInfo;
     for (int i = 0; i < grid.gridHnum; ++i) {
         for (int j = 0; j < grid.gridWnum; ++j) {

@@ -321,13 +321,13 @@ TEST(FrameWarpGeometryTest, WarpShowsTheSceneAsACameraTurnedBackByTheMeasuredAng
     const float focal = 800.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cameraAxis);
-        WarpFrameSpec spec;
-        spec.srcW = 640.0f;
-        spec.srcH = 480.0f;
-        spec.dstW = 160.0f;  // wide margin: nothing is clamped
-        spec.dstH = 120.0f;
-        spec.focalLength = focal;
-        frameInfo frame = MakeWarpFrame(spec);
+        WarpFrameSetup setup;
+        setup.srcW = 640.0f;
+        setup.srcH = 480.0f;
+        setup.dstW = 160.0f;  // wide margin: nothing is clamped
+        setup.dstH = 120.0f;
+        setup.focalLength = focal;
+        frameInfo frame = MakeWarpFrame(setup);
         for (GyroDataStruct& row : frame.m_gyroGrid) {
             row.x = c.gx;
             row.y = c.gy;

@@ -6,7 +6,7 @@
 
 #include "geometry/FrameInfo.h"
 
-struct WarpFrameSpec {
+struct WarpFrameSetup {
     float srcW = 400.0f;
     float srcH = 300.0f;
     float dstW = 200.0f;
@@ -16,7 +16,7 @@ struct WarpFrameSpec {
     float focalLength = 512.0f;  // a power of two keeps shifts exact
 };
 
-inline frameInfo MakeWarpFrame(const WarpFrameSpec& spec = {}) {
+inline frameInfo MakeWarpFrame(const WarpFrameSetup& setup = {}) {
     frameInfo frame;
     frame.m_cropInfo = std::make_shared<cropInfo>();
     frame.m_padFree = std::make_shared<PadFree>();
@@ -28,20 +28,20 @@ inline frameInfo MakeWarpFrame(const WarpFrameSpec& spec = {}) {
     frame.m_fovCompensate = std::make_shared<FovCompensate>();
 
     CropStruct& crop = frame.m_cropInfo->cropData;
-    crop.ipefullWidth = crop.ipeoutWidth = spec.srcW;
-    crop.ipefullHeight = crop.ipeoutHeight = spec.srcH;
-    crop.srcW = crop.srcWCopy = spec.srcW;
-    crop.srcH = crop.srcHCopy = spec.srcH;
-    crop.dstW = crop.dstWOri = spec.dstW;
-    crop.dstH = crop.dstHOri = spec.dstH;
+    crop.ipefullWidth = crop.ipeoutWidth = setup.srcW;
+    crop.ipefullHeight = crop.ipeoutHeight = setup.srcH;
+    crop.srcW = crop.srcWCopy = setup.srcW;
+    crop.srcH = crop.srcHCopy = setup.srcH;
+    crop.dstW = crop.dstWOri = setup.dstW;
+    crop.dstH = crop.dstHOri = setup.dstH;
     crop.padFreeDecayFactor = 1.0f;
     frame.m_padFree->InitPadFree(crop);
-    frame.m_gridInfo->SetGridSize(spec.rows, spec.cols, *frame.m_padFree);
+    frame.m_gridInfo->SetGridSize(setup.rows, setup.cols, *frame.m_padFree);
 
-    frame.m_frameStruct.gridHnum = spec.rows;
-    frame.m_frameStruct.gridWnum = spec.cols;
-    frame.m_frameStruct.focalLength = spec.focalLength;
-    frame.m_gyroGrid.assign(static_cast<size_t>(spec.rows), GyroDataStruct{});
+    frame.m_frameStruct.gridHnum = setup.rows;
+    frame.m_frameStruct.gridWnum = setup.cols;
+    frame.m_frameStruct.focalLength = setup.focalLength;
+    frame.m_gyroGrid.assign(static_cast<size_t>(setup.rows), GyroDataStruct{});
     return frame;
 }
 

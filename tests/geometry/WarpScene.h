@@ -6,15 +6,15 @@
 #include "tests/geometry/WarpFrameFixture.h"
 
 inline frameInfo MakeShakingFrame(int oisFlag) {
-    WarpFrameSpec spec;
-    spec.srcW = 3840.0f;
-    spec.srcH = 2160.0f;
-    spec.dstW = 3456.0f;
-    spec.dstH = 1944.0f;
-    spec.rows = kWarpGridRows;
-    spec.cols = kWarpGridCols;
-    spec.focalLength = 3000.0f;
-    frameInfo frame = MakeWarpFrame(spec);
+    WarpFrameSetup setup;
+    setup.srcW = 3840.0f;
+    setup.srcH = 2160.0f;
+    setup.dstW = 3456.0f;
+    setup.dstH = 1944.0f;
+    setup.rows = kWarpGridRows;
+    setup.cols = kWarpGridCols;
+    setup.focalLength = 3000.0f;
+    frameInfo frame = MakeWarpFrame(setup);
     frame.ersFlag = 1;
     frame.oisFlag = oisFlag;
     frame.disFlag = 1;
