@@ -35,7 +35,7 @@ class GyroDataProcess : public dataProcess {
     virtual int32_t PanningStatusJudge(GyroSample& sample);
     virtual int32_t StillStatusJudge(GyroSample& sample);
     virtual int32_t UpdateWindowStats(std::vector<float>& window, int32_t windowLen, double& sum,
-                                      float& mean, float& std, float value);
+                                      float& mean, float& deviation, float value);
 
     // Read-only views for callers that inspect the processor state.
     const GyroDataStruct& RingEntry(int32_t slot) const { return m_gyroRing[slot]; }

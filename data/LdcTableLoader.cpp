@@ -1,0 +1,130 @@
+// Reading of the lens distortion calibration files: text tables (one decimal value per line,
+// x and y of each column in turn, row by row) and raw float tables (1024 x 768 x values, then
+// as many y values).
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "api/base/Log.h"
+#include "data/LdcDataProcess.h"
+
+namespace {
+
+constexpr size_t kRawTableValues = static_cast<size_t>(kLdcRawTableW) * kLdcRawTableH;
+// A text table larger than a raw one is no calibration table.
+constexpr int64_t kMaxTextTableValues = 2 * static_cast<int64_t>(kRawTableValues);
+constexpr float kInvRawWidth = 0.0009765625f;   // 2^-10
+constexpr float kInvRawHeight = 0.0013020834f;  // 1 / 768 as stored
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+bool IsTextType(int32_t type) {
+    return type == kLdcTypeText || type == kLdcTypeTextAlt;
+}
+
+// Number of values a text table of this layout holds, or 0 for an unusable layout.
+int64_t TextTableValues(const LdcTableEntry& entry) {
+    const int64_t w = entry.ldcTableWidth;
+    const int64_t h = entry.ldcTableHeight;
+    if (w < 2 || h < 2 || 2 * w * h > kMaxTextTableValues) {
+        return 0;
+    }
+    return 2 * w * h;
+}
+
+// Distributes the value at file position `index` of a width-`w`, height-`h` table: the border
+// rows and the first and last column are dropped, x values go to tableX and y values to tableY.
+void KeepInterior(LdcStruct& table, int64_t index, float value, int64_t w, int64_t h) {
+    const int64_t rowValues = 2 * w;
+    const int64_t row = index / rowValues;
+    const int64_t column = (index % rowValues) / 2;
+    if (row == 0 || row == h - 1 || column == 0 || column == w - 1) {
+        return;
+    }
+    (index % 2 == 0 ? table.tableX : table.tableY).push_back(value);
+}
+
+// Reads every value of the file into the table; false for a non-numeric or non-finite value,
+// more values than the layout holds, a read error, or a partly filled table.
+bool ReadTextValues(FILE* file, const LdcTableEntry& entry, int64_t expected, LdcStruct& table) {
+    int64_t count = 0;
+    float value = 0.0f;
+    int rc = 0;
+    while ((rc = std::fscanf(file, "%f", &value)) == 1) {
+        if (!std::isfinite(value) || count == expected) {
+            return false;
+        }
+        KeepInterior(table, count, value, entry.ldcTableWidth, entry.ldcTableHeight);
+        ++count;
+    }
+    if (rc != EOF || std::ferror(file) != 0) {
+        return false;
+    }
+    // An empty file is a loaded, empty table.
+    return count == 0 || count == expected;
+}
+
+bool ReadRawFloats(FILE* file, std::vector<float>& values) {
+    values.resize(kRawTableValues);
+    return std::fread(values.data(), sizeof(float), kRawTableValues, file) == kRawTableValues;
+}
+
+}  // namespace
+
+int32_t LdcDataProcess::LoadDistTable(const std::string& path, int32_t lensId,
+                                      const LdcTableEntry& entry, int32_t type) {
+    LdcStruct table;
+    const int32_t ret = IsTextType(type) ? LoadTextTable(path, lensId, entry, table)
+                                         : LoadRawTable(path, lensId, entry, table);
+    if (ret != 0) {
+        return ret;
+    }
+    table.ldcCaliWidth = entry.ldcCaliWidth;
+    table.ldcCaliHeight = entry.ldcCaliHeight;
+    table.lensId = lensId;
+    m_ldcTables.push_back(std::move(table));
+    return 0;
+}
+
+int32_t LdcDataProcess::LoadTextTable(const std::string& path, int32_t lensId,
+                                      const LdcTableEntry& entry, LdcStruct& table) {
+    FileHandle file(std::fopen(path.c_str(), "r"));
+    const int64_t expected = TextTableValues(entry);
+    if (file == nullptr || expected == 0 || !ReadTextValues(file.get(), entry, expected, table)) {
+        EIS_LOGW("Warning: calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
+                 static_cast<unsigned>(lensId));
+        return 1;
+    }
+    table.tableW = entry.ldcTableWidth - 2;
+    table.tableH = entry.ldcTableHeight - 2;
+    return 0;
+}
+
+int32_t LdcDataProcess::LoadRawTable(const std::string& path, int32_t lensId,
+                                     const LdcTableEntry& entry, LdcStruct& table) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) {
+        EIS_LOGW("Warning: H calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
+                 static_cast<unsigned>(lensId));
+        return 255;
+    }
+    if (!ReadRawFloats(file.get(), table.tableX) || !ReadRawFloats(file.get(), table.tableY)) {
+        EIS_LOGE("fread length error!");
+        return 255;
+    }
+    const float width = static_cast<float>(entry.ldcCaliWidth);
+    const float height = static_cast<float>(entry.ldcCaliHeight);
+    for (float& x : table.tableX) {
+        x = x * width * kInvRawWidth;
+    }
+    for (float& y : table.tableY) {
+        y = y * height * kInvRawHeight;
+    }
+    table.tableW = kLdcRawTableW;
+    table.tableH = kLdcRawTableH;
+    return 0;
+}

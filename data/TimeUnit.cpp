@@ -1,0 +1,44 @@
+#include "data/TimeUnit.h"
+
+#include <cmath>
+#include <limits>
+
+double TicksPerSecond(int32_t level) {
+    return std::pow(1000.0, level);
+}
+
+double SignedTickDiff(uint64_t a, uint64_t b) {
+    return static_cast<double>(static_cast<int64_t>(a - b));
+}
+
+namespace {
+
+template <typename Int>
+Int SaturatingTrunc(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(value);
+    // The limits as doubles: the upper one rounds up to a power of two, so compare with >=.
+    if (truncated >= static_cast<double>(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    if (truncated <= static_cast<double>(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    return static_cast<Int>(truncated);
+}
+
+}  // namespace
+
+int64_t TicksToMicrosSigned(double ticks, int32_t level) {
+    return SaturatingTrunc<int64_t>(ticks / TicksPerSecond(level - 2));
+}
+
+uint64_t TicksToMicrosUnsigned(double ticks, int32_t level) {
+    return SaturatingTrunc<uint64_t>(ticks / TicksPerSecond(level - 2));
+}
+
+int32_t TruncToInt32(double value) {
+    return SaturatingTrunc<int32_t>(value);
+}
