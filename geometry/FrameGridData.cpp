@@ -1,0 +1,84 @@
+// Per-grid-row gyro and OIS samples of a frame, fetched from the data manager at the row times.
+#include <cmath>
+
+#include "api/base/Log.h"
+#include "core/DataFlow.h"
+#include "geometry/DivideGuard.h"
+#include "geometry/FrameInfo.h"
+
+namespace {
+
+constexpr uint32_t kRowLookupKey = 0;
+constexpr size_t kOisValues = 3;
+constexpr double kOisUnitsPerPixel = 0.001;
+
+// Time of grid row `row` plus `offset`, microseconds; the row part in single precision.
+int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
+    const float fromFirstRow = grid.rowTime * static_cast<float>(row) + static_cast<float>(offset);
+    return static_cast<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
+}
+
+// The query record's values stay when the processor is missing or has no answer.
+template <typename Record>
+void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record) {
+    if (processor != nullptr) {
+        FetchRecord(*processor, kRowLookupKey, record);
+    }
+}
+
+}  // namespace
+
+int frameInfo::FindGyroGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset) {
+    if (!m_gridInfo) {
+        EIS_LOGE("frameInfo: grid of the frame is missing");
+        return 1;
+    }
+    m_gyroGrid.clear();
+    const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(dataType);
+    for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
+        GyroDataStruct record;
+        record.timeStamp = RowTime(*m_gridInfo, row, offset);
+        FetchRow(processor, record);
+        m_gyroGrid.push_back(record);
+        EIS_LOGD_IF(g_switch.log.frameInfo, "gyroGrid: timeStamp [%llu], X [%lf], Y [%lf], Z [%lf]",
+                    static_cast<unsigned long long>(record.timeStamp), record.x, record.y,
+                    record.z);
+    }
+    return 0;
+}
+
+int frameInfo::FindOisGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset) {
+    if (oisFlag == 0) {
+        return 0;
+    }
+    if (!m_gridInfo || !m_padFree) {
+        EIS_LOGE("frameInfo: grid or margin of the frame is missing");
+        return 1;
+    }
+    m_oisGrid.clear();
+    const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(dataType);
+    const double zoom = EIS_GUARD_DIVISOR(static_cast<double>(m_padFree->zoomFactor));
+    // OIS values to source-image pixels of the band the image uses.
+    const double oisFactor = kOisUnitsPerPixel * m_padFree->srcW / zoom;
+    for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
+        OisDataStruct record;
+        record.sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
+        record.timeStamp = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
+        record.data.assign(kOisValues, 0.0);
+        FetchRow(processor, record);
+        for (double& value : record.data) {
+            value *= oisFactor;
+        }
+        const auto value = [&record](size_t k) {
+            return k < record.data.size() ? record.data[k] : 0.0;
+        };
+        EIS_LOGD_IF(g_switch.log.frameInfo,
+                    "oisGrid: timeStamp [%llu], sensorId [%d], data_0 [%lf], data_1 [%lf], data_2 "
+                    "[%lf], oisFactor [%lf]",
+                    static_cast<unsigned long long>(record.timeStamp),
+                    static_cast<int>(record.sensorId), value(0), value(1), value(2),
+                    m_padFree->srcW / (zoom * 1000.0));
+        m_oisGrid.push_back(std::move(record));
+    }
+    return 0;
+}

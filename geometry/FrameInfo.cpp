@@ -33,7 +33,7 @@ bool frameInfo::HasWarpObjects(const char* function) const {
     return false;
 }
 
-uint32_t frameInfo::PanningJudge(const GyroDataStruct& previous) {
+RetCode frameInfo::PanningJudge(const GyroDataStruct& previous) {
     const PanningMotion motion =
         PanningMotionOf(m_smoothedCenter.x - previous.x, m_smoothedCenter.y - previous.y,
                         m_smoothedCenter.z - previous.z);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/base/RetCode.h"
 #include "data/GyroDataStruct.h"
 #include "data/OisDataStruct.h"
 #include "geometry/CropInfo.h"
@@ -60,7 +61,8 @@ class frameInfo {
     int CalWarpPointCoord(const Point2f& point, const WarpResult& result, Point2f& out) const;
 
     // Panning flags from the change of the smoothed centre rotation since `previous`.
-    uint32_t PanningJudge(const GyroDataStruct& previous);
+    // RC_Success, or RC_Error with the flags unchanged when a normaliser vanishes.
+    RetCode PanningJudge(const GyroDataStruct& previous);
     // Face panning ratio and rolling-shutter factors, when the frame's face switch is 1.
     int UpdateFaceFactor(const GyroDataStruct& previous, int32_t count);
 

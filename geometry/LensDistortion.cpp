@@ -262,7 +262,7 @@ void LensDistortion::FovPadCalByDistC(const CropStruct& crop) {
     const int32_t width = static_cast<int32_t>(crop.srcW);
     const int32_t height = static_cast<int32_t>(crop.srcH);
     SrcFovDiffFromEdges(crop, width, height);
-    padFreeDiff.y = -static_cast<float>(VerticalPadFromRows(crop, width, height));
+    padFreeDiff.y = static_cast<float>(-VerticalPadFromRows(crop, width, height));
     // No horizontal margin change: the rest of the system expects none for real image widths.
     padFreeDiff.x = 0.0f;
 }
