@@ -1,7 +1,10 @@
 #include "qpsolver/src/KktLdl.h"
 
 #include <suitesparse/amd.h>
+extern "C" {
+// The LDL header declares C functions without C++ linkage guards.
 #include <suitesparse/ldl.h>
+}
 
 namespace eis::qp {
 namespace {

@@ -1,0 +1,72 @@
+// The two reference problems reproduce the known answers: status, iteration count, rho updates,
+// final rho, objective, residuals and x.
+#include <gtest/gtest.h>
+
+#include "qpsolver/QpProblem.h"
+
+namespace eis::qp::testing {
+namespace {
+
+struct KnownAnswer {
+    const char* file;
+    c_int iterations;
+    c_int rhoUpdates;
+    c_float rho;
+    c_float objective;
+    c_float priRes;
+    c_float duaRes;
+};
+
+std::vector<c_float> ReferenceX(const std::string& file)
+{
+    // The reference x of each fixture, 9 significant digits, from the fixtures' README.
+    std::vector<std::vector<c_float>> rows;
+    if (file == "camera45.txt") {
+        LoadVectors("camera45.solution_xy.txt", rows);
+        return rows.empty() ? std::vector<c_float>{} : rows[0];
+    }
+    return {-0.0741437084, -0.96401486, 1.85585685,  0.56270246,   -1.52345294,
+            0.468939006,   -1.34342283, -0.352930231, -0.463921285, -0.891852685};
+}
+
+class FixtureTest : public ::testing::TestWithParam<KnownAnswer> {};
+
+TEST_P(FixtureTest, ReproducesReference)
+{
+    const KnownAnswer& ref = GetParam();
+    QpProblem problem;
+    ASSERT_TRUE(LoadFixture(ref.file, problem));
+    c_int code = -1;
+    Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(osqp_solve(work.get()), 0);
+
+    const OSQPInfo& info = *work->info;
+    EXPECT_EQ(info.status_val, OSQP_SOLVED);
+    EXPECT_STREQ(info.status, "solved");
+    EXPECT_EQ(info.iter, ref.iterations);
+    EXPECT_EQ(info.rho_updates, ref.rhoUpdates);
+    EXPECT_NEAR(work->settings->rho, ref.rho, 1e-9 * ref.rho);
+    EXPECT_NEAR(info.obj_val, ref.objective, 1e-6);
+    EXPECT_NEAR(info.pri_res, ref.priRes, 1e-4 * ref.priRes);
+    EXPECT_NEAR(info.dua_res, ref.duaRes, 1e-4 * ref.duaRes);
+    const std::vector<c_float> x = ReferenceX(ref.file);
+    ASSERT_EQ(static_cast<c_int>(x.size()), problem.n());
+    for (c_int j = 0; j < problem.n(); ++j) {
+        EXPECT_NEAR(work->solution->x[j], x[j], 1e-6) << "x[" << j << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, FixtureTest,
+    ::testing::Values(KnownAnswer{"random10.txt", 150, 1, 1.0383278045074593, 27.174279,
+                                  1.04394856e-05, 2.79235831e-05},
+                      KnownAnswer{"camera45.txt", 125, 1, 0.010495423654325844, -24.210802,
+                                  1.89673881e-07, 3.53032814e-07}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+}  // namespace
+}  // namespace eis::qp::testing
