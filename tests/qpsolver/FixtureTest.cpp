@@ -70,3 +70,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace eis::qp::testing
+
+namespace eis::qp::testing {
+namespace {
+
+// camera45 solved once, then warm-started from the reference x with the reference y or with
+// y = 0. The adapted rho and the rho update count carry over from the first solve.
+struct WarmCase {
+    const char* name;
+    bool withY;
+    c_int iterations;
+};
+
+class WarmStartFixtureTest : public ::testing::TestWithParam<WarmCase> {};
+
+TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations)
+{
+    QpProblem problem;
+    ASSERT_TRUE(LoadFixture("camera45.txt", problem));
+    std::vector<std::vector<c_float>> xy;
+    ASSERT_TRUE(LoadVectors("camera45.solution_xy.txt", xy));
+    ASSERT_EQ(xy.size(), 2u);
+    c_int code = -1;
+    Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(osqp_solve(work.get()), 0);
+    const c_float adaptedRho = work->settings->rho;
+
+    const std::vector<c_float> zeros(static_cast<size_t>(problem.m()), 0.0);
+    ASSERT_EQ(osqp_warm_start(work.get(), xy[0].data(), GetParam().withY ? xy[1].data()
+                                                                         : zeros.data()),
+              0);
+    ASSERT_EQ(osqp_solve(work.get()), 0);
+    EXPECT_EQ(work->info->status_val, OSQP_SOLVED);
+    EXPECT_EQ(work->info->iter, GetParam().iterations);
+    EXPECT_EQ(work->info->rho_updates, 1);
+    EXPECT_EQ(work->settings->rho, adaptedRho);
+    for (c_int j = 0; j < problem.n(); ++j) {
+        EXPECT_NEAR(work->solution->x[j], xy[0][j], 1e-6) << "x[" << j << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera45, WarmStartFixtureTest,
+                         ::testing::Values(WarmCase{"FromXAndY", true, 25},
+                                           WarmCase{"FromXOnly", false, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace eis::qp::testing
