@@ -9,8 +9,7 @@
 namespace eis::qp::testing {
 namespace {
 
-void Report(benchmark::State& state, const OSQPWorkspace* work)
-{
+void Report(benchmark::State& state, const OSQPWorkspace* work) {
     state.counters["iterations"] = static_cast<double>(work->info->iter);
     state.counters["rows"] = static_cast<double>(work->data->m);
     if (work->info->status_val != OSQP_SOLVED) {
@@ -19,8 +18,7 @@ void Report(benchmark::State& state, const OSQPWorkspace* work)
 }
 
 // Setup (scaling, ordering, factorisation) plus a cold solve: what a fresh window costs.
-void BM_SetupAndSolve(benchmark::State& state)
-{
+void BM_SetupAndSolve(benchmark::State& state) {
     QpProblem problem = PathSmoothingProblem(state.range(0));
     const OSQPSettings settings = SmootherSettings();
     Workspace work;
@@ -34,8 +32,7 @@ void BM_SetupAndSolve(benchmark::State& state)
 }
 
 // Warm started from the solution of the same problem, as when consecutive windows barely move.
-void BM_WarmSolve(benchmark::State& state)
-{
+void BM_WarmSolve(benchmark::State& state) {
     QpProblem problem = PathSmoothingProblem(state.range(0));
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);

@@ -116,9 +116,9 @@ typedef struct {
 } OSQPSolution;
 
 typedef struct {
-    c_int iter;         /* iteration of the last residual evaluation */
-    char status[32];    /* text of status_val */
-    c_int status_val;   /* one of the OSQP_* outcomes */
+    c_int iter;       /* iteration of the last residual evaluation */
+    char status[32];  /* text of status_val */
+    c_int status_val; /* one of the OSQP_* outcomes */
     c_int status_polish;
     c_float obj_val;
     c_float pri_res;

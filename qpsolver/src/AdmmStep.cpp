@@ -7,8 +7,7 @@
 namespace eis::qp {
 namespace {
 
-void BuildRhs(OSQPSolverState& s)
-{
+void BuildRhs(OSQPSolverState& s) {
     const c_int n = s.n();
     const c_float sigma = s.settings.sigma;
     c_float* rhs = s.xzTilde.data();
@@ -21,8 +20,7 @@ void BuildRhs(OSQPSolverState& s)
 }
 
 // After the solve the z block holds nu; z tilde = (z_prev - y / rho) + nu / rho.
-void RecoverZTilde(OSQPSolverState& s)
-{
+void RecoverZTilde(OSQPSolverState& s) {
     const c_int n = s.n();
     c_float* zt = s.xzTilde.data() + n;
     for (c_int i = 0; i < s.m(); ++i) {
@@ -31,8 +29,7 @@ void RecoverZTilde(OSQPSolverState& s)
     }
 }
 
-void RelaxX(OSQPSolverState& s, c_float alpha, c_float beta)
-{
+void RelaxX(OSQPSolverState& s, c_float alpha, c_float beta) {
     const c_float* xt = s.xzTilde.data();
     for (c_int j = 0; j < s.n(); ++j) {
         s.x[j] = alpha * xt[j] + beta * s.xPrev[j];
@@ -40,8 +37,7 @@ void RelaxX(OSQPSolverState& s, c_float alpha, c_float beta)
     }
 }
 
-void RelaxZAndY(OSQPSolverState& s, c_float alpha, c_float beta)
-{
+void RelaxZAndY(OSQPSolverState& s, c_float alpha, c_float beta) {
     const c_float* zt = s.xzTilde.data() + s.n();
     for (c_int i = 0; i < s.m(); ++i) {
         const c_float relaxed = alpha * zt[i] + beta * s.zPrev[i];
@@ -55,8 +51,7 @@ void RelaxZAndY(OSQPSolverState& s, c_float alpha, c_float beta)
 
 }  // namespace
 
-void AdmmStep(OSQPSolverState& s)
-{
+void AdmmStep(OSQPSolverState& s) {
     std::swap(s.x, s.xPrev);
     std::swap(s.z, s.zPrev);
     const c_float alpha = s.settings.alpha;

@@ -4,10 +4,11 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/SolverState.h"
 
-extern "C" const char* osqp_version(void) { return OSQP_VERSION; }
+extern "C" const char* osqp_version(void) {
+    return OSQP_VERSION;
+}
 
-extern "C" void osqp_set_default_settings(OSQPSettings* settings)
-{
+extern "C" void osqp_set_default_settings(OSQPSettings* settings) {
     if (settings == nullptr) {
         return;
     }
@@ -34,16 +35,14 @@ extern "C" void osqp_set_default_settings(OSQPSettings* settings)
     settings->warm_start = 1;
 }
 
-extern "C" c_int osqp_cleanup(OSQPWorkspace* work)
-{
+extern "C" c_int osqp_cleanup(OSQPWorkspace* work) {
     if (work != nullptr) {
         delete work->state;
     }
     return 0;
 }
 
-extern "C" csc* csc_matrix(c_int m, c_int n, c_int nzmax, c_float* x, c_int* i, c_int* p)
-{
+extern "C" csc* csc_matrix(c_int m, c_int n, c_int nzmax, c_float* x, c_int* i, c_int* p) {
     auto* M = static_cast<csc*>(std::malloc(sizeof(csc)));
     if (M != nullptr) {
         *M = csc{nzmax, m, n, p, i, x, -1};

@@ -9,11 +9,10 @@ namespace eis::qp {
 
 template <typename T>
 class Buffer {
-public:
+  public:
     // Value-initialises n elements. At least one element is allocated so data() is never null
     // for an allocated buffer, which keeps empty dimensions (m = 0) free of special cases.
-    bool Allocate(size_t n)
-    {
+    bool Allocate(size_t n) {
         m_data.reset(new (std::nothrow) T[n > 0 ? n : 1]());
         m_size = m_data ? n : 0;
         return m_data != nullptr;
@@ -24,7 +23,7 @@ public:
     T& operator[](size_t k) { return m_data[k]; }
     const T& operator[](size_t k) const { return m_data[k]; }
 
-private:
+  private:
     std::unique_ptr<T[]> m_data;
     size_t m_size = 0;
 };

@@ -6,8 +6,7 @@
 
 namespace eis::qp {
 
-void MatVec(const csc& A, const c_float* x, c_float* y)
-{
+void MatVec(const csc& A, const c_float* x, c_float* y) {
     Fill(y, A.m, 0.0);
     for (c_int j = 0; j < A.n; ++j) {
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
@@ -16,8 +15,7 @@ void MatVec(const csc& A, const c_float* x, c_float* y)
     }
 }
 
-void MatTransVec(const csc& A, const c_float* x, c_float* y)
-{
+void MatTransVec(const csc& A, const c_float* x, c_float* y) {
     Fill(y, A.n, 0.0);
     for (c_int j = 0; j < A.n; ++j) {
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
@@ -26,8 +24,7 @@ void MatTransVec(const csc& A, const c_float* x, c_float* y)
     }
 }
 
-void SymUpperMatVec(const csc& P, const c_float* x, c_float* y)
-{
+void SymUpperMatVec(const csc& P, const c_float* x, c_float* y) {
     MatVec(P, x, y);
     // The strictly upper entries once more, transposed, to stand in for the lower triangle.
     for (c_int j = 0; j < P.n; ++j) {
@@ -40,8 +37,7 @@ void SymUpperMatVec(const csc& P, const c_float* x, c_float* y)
     }
 }
 
-c_float SymUpperQuadForm(const csc& P, const c_float* x)
-{
+c_float SymUpperQuadForm(const csc& P, const c_float* x) {
     c_float sum = 0.0;
     for (c_int j = 0; j < P.n; ++j) {
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
@@ -56,8 +52,7 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x)
     return sum;
 }
 
-void SymUpperColNorms(const csc& P, c_float* norms)
-{
+void SymUpperColNorms(const csc& P, c_float* norms) {
     Fill(norms, P.n, 0.0);
     for (c_int j = 0; j < P.n; ++j) {
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
@@ -73,8 +68,7 @@ void SymUpperColNorms(const csc& P, c_float* norms)
     }
 }
 
-void MergeColNorms(const csc& A, c_float* norms)
-{
+void MergeColNorms(const csc& A, c_float* norms) {
     for (c_int j = 0; j < A.n; ++j) {
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
             const c_float a = std::fabs(A.x[p]);
@@ -85,8 +79,7 @@ void MergeColNorms(const csc& A, c_float* norms)
     }
 }
 
-void RowNorms(const csc& A, c_float* norms)
-{
+void RowNorms(const csc& A, c_float* norms) {
     Fill(norms, A.m, 0.0);
     for (c_int j = 0; j < A.n; ++j) {
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
@@ -98,8 +91,7 @@ void RowNorms(const csc& A, c_float* norms)
     }
 }
 
-void ScaleRowsCols(csc& A, const c_float* row, const c_float* col)
-{
+void ScaleRowsCols(csc& A, const c_float* row, const c_float* col) {
     for (c_int j = 0; j < A.n; ++j) {
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
             A.x[p] = (A.x[p] * row[A.i[p]]) * col[j];
@@ -107,8 +99,7 @@ void ScaleRowsCols(csc& A, const c_float* row, const c_float* col)
     }
 }
 
-void ScaleValues(csc& A, c_float factor)
-{
+void ScaleValues(csc& A, c_float factor) {
     const c_int nnz = A.p[A.n];
     for (c_int p = 0; p < nnz; ++p) {
         A.x[p] *= factor;

@@ -10,14 +10,12 @@
 namespace eis::qp {
 namespace {
 
-bool UserUnits(const OSQPSolverState& s)
-{
+bool UserUnits(const OSQPSolverState& s) {
     return s.settings.scaled_termination == 0 && s.settings.scaling > 0;
 }
 
 // A component along an infinite bound cannot certify anything: drop its sign that would need it.
-void ProjectOntoBoundCone(OSQPSolverState& s)
-{
+void ProjectOntoBoundCone(OSQPSolverState& s) {
     for (c_int i = 0; i < s.m(); ++i) {
         const bool upperInf = s.u[i] > kInfiniteBound;
         const bool lowerInf = s.l[i] < -kInfiniteBound;
@@ -32,8 +30,7 @@ void ProjectOntoBoundCone(OSQPSolverState& s)
     }
 }
 
-bool InsideRecessionCone(const OSQPSolverState& s, const c_float* w, c_float bound)
-{
+bool InsideRecessionCone(const OSQPSolverState& s, const c_float* w, c_float bound) {
     for (c_int i = 0; i < s.m(); ++i) {
         const bool upperFinite = s.u[i] < kInfiniteBound;
         const bool lowerFinite = s.l[i] > -kInfiniteBound;
@@ -46,8 +43,7 @@ bool InsideRecessionCone(const OSQPSolverState& s, const c_float* w, c_float bou
 
 }  // namespace
 
-bool IsPrimalInfeasible(OSQPSolverState& s, c_float eps)
-{
+bool IsPrimalInfeasible(OSQPSolverState& s, c_float eps) {
     const c_int m = s.m();
     const c_int n = s.n();
     const bool user = UserUnits(s);
@@ -72,8 +68,7 @@ bool IsPrimalInfeasible(OSQPSolverState& s, c_float eps)
     return true;
 }
 
-bool IsDualInfeasible(OSQPSolverState& s, c_float eps)
-{
+bool IsDualInfeasible(OSQPSolverState& s, c_float eps) {
     const c_int m = s.m();
     const c_int n = s.n();
     const bool user = UserUnits(s);

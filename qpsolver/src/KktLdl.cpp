@@ -18,8 +18,7 @@ struct UpperKkt {
     Buffer<Index> rhoSlot;
 };
 
-bool CountEntries(const csc& P, const csc& A, Buffer<Index>& colCount)
-{
+bool CountEntries(const csc& P, const csc& A, Buffer<Index>& colCount) {
     const c_int n = P.n;
     const c_int m = A.m;
     if (!colCount.Allocate(static_cast<size_t>(n + m))) {
@@ -43,8 +42,7 @@ bool CountEntries(const csc& P, const csc& A, Buffer<Index>& colCount)
 
 // Column j < n: P's column with sigma on the diagonal (added as an entry if P has none).
 // Column n + r: row r of A in increasing variable order, then -1/rho_r.
-bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv, UpperKkt& K)
-{
+bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv, UpperKkt& K) {
     const c_int n = P.n;
     const c_int m = A.m;
     Buffer<Index> count;
@@ -95,8 +93,7 @@ bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rho
 
 }  // namespace
 
-c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv)
-{
+c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
     m_n = P.n;
     m_m = A.m;
     m_dim = m_n + m_m;
@@ -112,14 +109,14 @@ c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rho
     return positive < static_cast<Index>(m_n) ? OSQP_NONCVX_ERROR : 0;
 }
 
-c_int KktLdl::BuildOrdered(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv)
-{
+c_int KktLdl::BuildOrdered(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
     UpperKkt K;
     const auto dim = static_cast<size_t>(m_dim);
     if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_perm.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
-    const Index status = amd_l_order(m_dim, K.p.data(), K.i.data(), m_perm.data(), nullptr, nullptr);
+    const Index status =
+        amd_l_order(m_dim, K.p.data(), K.i.data(), m_perm.data(), nullptr, nullptr);
     if (status == AMD_OUT_OF_MEMORY) {
         return OSQP_MEM_ALLOC_ERROR;
     }
@@ -166,8 +163,7 @@ c_int KktLdl::BuildOrdered(const csc& P, const csc& A, c_float sigma, const c_fl
     return 0;
 }
 
-c_int KktLdl::AllocateFactor()
-{
+c_int KktLdl::AllocateFactor() {
     const auto dim = static_cast<size_t>(m_dim);
     if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
         !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
@@ -183,8 +179,7 @@ c_int KktLdl::AllocateFactor()
     return 0;
 }
 
-KktLdl::Index KktLdl::Factor()
-{
+KktLdl::Index KktLdl::Factor() {
     const Index done =
         ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
                       m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
@@ -200,8 +195,7 @@ KktLdl::Index KktLdl::Factor()
     return positive;
 }
 
-void KktLdl::Solve(c_float* b)
-{
+void KktLdl::Solve(c_float* b) {
     c_float* x = m_X.data();
     for (Index k = 0; k < m_dim; ++k) {
         x[k] = b[m_perm[k]];
@@ -216,8 +210,7 @@ void KktLdl::Solve(c_float* b)
     }
 }
 
-bool KktLdl::UpdateRho(const c_float* rhoInv)
-{
+bool KktLdl::UpdateRho(const c_float* rhoInv) {
     for (c_int r = 0; r < m_m; ++r) {
         m_Kx[m_rhoSlot[r]] = -rhoInv[r];
     }

@@ -7,14 +7,12 @@
 namespace eis::qp {
 namespace {
 
-c_float Max3(c_float a, c_float b, c_float c)
-{
+c_float Max3(c_float a, c_float b, c_float c) {
     const c_float ab = a > b ? a : b;
     return ab > c ? ab : c;
 }
 
-void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r)
-{
+void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r) {
     const c_int m = s.m();
     if (m == 0) {
         r.prim = r.primRef = r.primScaled = r.primRefScaled = 0.0;
@@ -34,8 +32,7 @@ void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r)
     r.primRef = zUser > axUser ? zUser : axUser;
 }
 
-void UpdateDual(OSQPSolverState& s, const c_float* Dinv, c_float cinv, Residuals& r)
-{
+void UpdateDual(OSQPSolverState& s, const c_float* Dinv, c_float cinv, Residuals& r) {
     const c_int n = s.n();
     SymUpperMatVec(s.P, s.x, s.PxVec.data());
     MatTransVec(s.A, s.y.data(), s.AtyVec.data());
@@ -56,8 +53,7 @@ void UpdateDual(OSQPSolverState& s, const c_float* Dinv, c_float cinv, Residuals
 
 }  // namespace
 
-void UpdateResiduals(OSQPSolverState& s, c_int iter)
-{
+void UpdateResiduals(OSQPSolverState& s, c_int iter) {
     // Residuals are judged in user units unless the caller asked for scaled termination.
     const bool user = s.settings.scaled_termination == 0 && s.settings.scaling > 0;
     Residuals& r = s.residuals;

@@ -9,8 +9,7 @@ namespace eis::qp {
 namespace {
 
 // Loose rows keep the smallest rho for ever: their multiplier is always zero.
-void FillRhoVectors(OSQPSolverState& s)
-{
+void FillRhoVectors(OSQPSolverState& s) {
     const c_float rho = s.settings.rho;
     for (c_int i = 0; i < s.m(); ++i) {
         switch (s.rowClass[i]) {
@@ -30,15 +29,13 @@ void FillRhoVectors(OSQPSolverState& s)
 
 }  // namespace
 
-c_float ClampRho(c_float rho)
-{
+c_float ClampRho(c_float rho) {
     // NaN ends at the lower limit.
     const c_float atLeast = rho > kRhoMin ? rho : kRhoMin;
     return atLeast < kRhoMax ? atLeast : kRhoMax;
 }
 
-void ClassifyRows(OSQPSolverState& s)
-{
+void ClassifyRows(OSQPSolverState& s) {
     for (c_int i = 0; i < s.m(); ++i) {
         if (s.l[i] < -kInfiniteBound && s.u[i] > kInfiniteBound) {
             s.rowClass[i] = kLooseRow;
@@ -51,16 +48,14 @@ void ClassifyRows(OSQPSolverState& s)
     FillRhoVectors(s);
 }
 
-c_float EstimateRho(const OSQPSolverState& s)
-{
+c_float EstimateRho(const OSQPSolverState& s) {
     const Residuals& r = s.residuals;
     const c_float primal = r.primScaled / (r.primRefScaled + kDivisionGuard);
     const c_float dual = r.dualScaled / (r.dualRefScaled + kDivisionGuard);
     return ClampRho(s.settings.rho * std::sqrt(primal / dual));
 }
 
-bool AdaptRho(OSQPSolverState& s)
-{
+bool AdaptRho(OSQPSolverState& s) {
     const c_float estimate = EstimateRho(s);
     s.info.rho_estimate = estimate;
     const c_float rho = s.settings.rho;

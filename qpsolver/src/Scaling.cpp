@@ -10,38 +10,33 @@ namespace eis::qp {
 namespace {
 
 // Tiny norms (empty rows or columns) leave the scale alone instead of blowing it up.
-c_float LimitScaling(c_float v)
-{
+c_float LimitScaling(c_float v) {
     if (v < kMinScaling) {
         return 1.0;
     }
     return v > kMaxScaling ? kMaxScaling : v;
 }
 
-void NormsToFactors(c_float* v, c_int n)
-{
+void NormsToFactors(c_float* v, c_int n) {
     for (c_int k = 0; k < n; ++k) {
         v[k] = 1.0 / std::sqrt(LimitScaling(v[k]));
     }
 }
 
-void MultiplyInto(c_float* acc, const c_float* f, c_int n)
-{
+void MultiplyInto(c_float* acc, const c_float* f, c_int n) {
     for (c_int k = 0; k < n; ++k) {
         acc[k] *= f[k];
     }
 }
 
-void Reciprocal(const c_float* v, c_float* out, c_int n)
-{
+void Reciprocal(const c_float* v, c_float* out, c_int n) {
     for (c_int k = 0; k < n; ++k) {
         out[k] = 1.0 / v[k];
     }
 }
 
 // One equilibration round of the KKT matrix [P A'; A 0] followed by the cost scaling.
-void RuizRound(Scaling& s, csc& P, c_float* q, csc& A)
-{
+void RuizRound(Scaling& s, csc& P, c_float* q, csc& A) {
     const c_int n = P.n;
     const c_int m = A.m;
     SymUpperColNorms(P, s.deltaX.data());
@@ -80,16 +75,14 @@ void RuizRound(Scaling& s, csc& P, c_float* q, csc& A)
 
 }  // namespace
 
-bool Scaling::Allocate(c_int n, c_int m)
-{
+bool Scaling::Allocate(c_int n, c_int m) {
     const auto nn = static_cast<size_t>(n);
     const auto mm = static_cast<size_t>(m);
     return D.Allocate(nn) && E.Allocate(mm) && Dinv.Allocate(nn) && Einv.Allocate(mm) &&
            deltaX.Allocate(nn) && deltaXA.Allocate(nn) && deltaZ.Allocate(mm);
 }
 
-void ScaleProblem(Scaling& s, c_int rounds, csc& P, c_float* q, csc& A, c_float* l, c_float* u)
-{
+void ScaleProblem(Scaling& s, c_int rounds, csc& P, c_float* q, csc& A, c_float* l, c_float* u) {
     const c_int n = P.n;
     const c_int m = A.m;
     Fill(s.D.data(), n, 1.0);

@@ -12,8 +12,7 @@ namespace eis::qp {
 namespace {
 
 template <typename T>
-bool CopyInto(Buffer<T>& dst, const T* src, c_int count)
-{
+bool CopyInto(Buffer<T>& dst, const T* src, c_int count) {
     if (!dst.Allocate(static_cast<size_t>(count))) {
         return false;
     }
@@ -23,8 +22,7 @@ bool CopyInto(Buffer<T>& dst, const T* src, c_int count)
     return true;
 }
 
-bool CopyMatrix(const csc& src, Buffer<c_int>& p, Buffer<c_int>& i, Buffer<c_float>& x, csc& dst)
-{
+bool CopyMatrix(const csc& src, Buffer<c_int>& p, Buffer<c_int>& i, Buffer<c_float>& x, csc& dst) {
     const c_int nnz = src.p[src.n];
     if (!CopyInto(p, src.p, src.n + 1) || !CopyInto(i, src.i, nnz) || !CopyInto(x, src.x, nnz)) {
         return false;
@@ -33,8 +31,7 @@ bool CopyMatrix(const csc& src, Buffer<c_int>& p, Buffer<c_int>& i, Buffer<c_flo
     return true;
 }
 
-bool CopyData(OSQPSolverState& s, const OSQPData& d)
-{
+bool CopyData(OSQPSolverState& s, const OSQPData& d) {
     if (!CopyMatrix(*d.P, s.Pp, s.Pi, s.Px, s.P) || !CopyMatrix(*d.A, s.Ap, s.Ai, s.Ax, s.A) ||
         !CopyInto(s.q, d.q, d.n) || !CopyInto(s.l, d.l, d.m) || !CopyInto(s.u, d.u, d.m)) {
         return false;
@@ -43,8 +40,7 @@ bool CopyData(OSQPSolverState& s, const OSQPData& d)
     return true;
 }
 
-bool AllocateIterates(OSQPSolverState& s)
-{
+bool AllocateIterates(OSQPSolverState& s) {
     const auto n = static_cast<size_t>(s.n());
     const auto m = static_cast<size_t>(s.m());
     const bool ok = s.xBuf[0].Allocate(n) && s.xBuf[1].Allocate(n) && s.zBuf[0].Allocate(m) &&
@@ -62,8 +58,7 @@ bool AllocateIterates(OSQPSolverState& s)
     return ok;
 }
 
-void PublishWorkspace(OSQPSolverState& s)
-{
+void PublishWorkspace(OSQPSolverState& s) {
     s.solution = OSQPSolution{s.solX.data(), s.solY.data()};
     s.pub.data = &s.data;
     s.pub.settings = &s.settings;
@@ -74,16 +69,14 @@ void PublishWorkspace(OSQPSolverState& s)
     s.pub.state = &s;
 }
 
-void ResetInfo(OSQPSolverState& s)
-{
+void ResetInfo(OSQPSolverState& s) {
     s.info = OSQPInfo{};
     SetStatus(s.info, OSQP_UNSOLVED);
     s.info.rho_estimate = s.settings.rho;
 }
 
 // Without timing, the automatic adaptation interval is a fixed number of termination checks.
-void FixRhoInterval(OSQPSettings& set)
-{
+void FixRhoInterval(OSQPSettings& set) {
     if (set.adaptive_rho != 0 && set.adaptive_rho_interval == 0) {
         set.adaptive_rho_interval = set.check_termination > 0
                                         ? kRhoIntervalPerCheck * set.check_termination
@@ -91,8 +84,7 @@ void FixRhoInterval(OSQPSettings& set)
     }
 }
 
-c_int Prepare(OSQPSolverState& s, const OSQPData& data)
-{
+c_int Prepare(OSQPSolverState& s, const OSQPData& data) {
     if (!CopyData(s, data) || !AllocateIterates(s)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
@@ -111,8 +103,7 @@ c_int Prepare(OSQPSolverState& s, const OSQPData& data)
 }  // namespace eis::qp
 
 extern "C" c_int osqp_setup(OSQPWorkspace** workp, const OSQPData* data,
-                            const OSQPSettings* settings)
-{
+                            const OSQPSettings* settings) {
     using namespace eis::qp;
     if (workp == nullptr) {
         return OSQP_WORKSPACE_NOT_INIT_ERROR;

@@ -12,10 +12,11 @@
 namespace eis::qp {
 namespace {
 
-bool IsMultiple(c_int k, c_int interval) { return interval > 0 && k % interval == 0; }
+bool IsMultiple(c_int k, c_int interval) {
+    return interval > 0 && k % interval == 0;
+}
 
-c_float Objective(const OSQPSolverState& s)
-{
+c_float Objective(const OSQPSolverState& s) {
     const c_float scaled = SymUpperQuadForm(s.P, s.x) + Dot(s.q.data(), s.x, s.n());
     return s.scaling.cinv * scaled;
 }
@@ -24,8 +25,7 @@ enum class LoopEnd { kFinished, kRefactorFailed };
 
 // Runs iterations until a termination check stops it or max_iter is spent. lastIter receives the
 // last iteration run.
-LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter)
-{
+LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter) {
     const OSQPSettings& set = s.settings;
     const c_int rhoInterval = set.adaptive_rho != 0 ? set.adaptive_rho_interval : 0;
     for (c_int k = 1; k <= set.max_iter; ++k) {
@@ -50,8 +50,7 @@ LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter)
     return LoopEnd::kFinished;
 }
 
-void Conclude(OSQPSolverState& s, c_int lastIter)
-{
+void Conclude(OSQPSolverState& s, c_int lastIter) {
     if (!IsMultiple(lastIter, s.settings.check_termination)) {
         UpdateResiduals(s, lastIter);
         CheckTermination(s, false);
@@ -69,8 +68,7 @@ void Conclude(OSQPSolverState& s, c_int lastIter)
 }  // namespace
 }  // namespace eis::qp
 
-extern "C" c_int osqp_solve(OSQPWorkspace* work)
-{
+extern "C" c_int osqp_solve(OSQPWorkspace* work) {
     using namespace eis::qp;
     if (work == nullptr || work->state == nullptr || work->state->linsys == nullptr) {
         return OSQP_WORKSPACE_NOT_INIT_ERROR;

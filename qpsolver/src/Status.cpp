@@ -8,8 +8,7 @@
 namespace eis::qp {
 namespace {
 
-const char* StatusText(c_int status)
-{
+const char* StatusText(c_int status) {
     switch (status) {
         case OSQP_SOLVED:
             return "solved";
@@ -36,8 +35,7 @@ const char* StatusText(c_int status)
     }
 }
 
-void Normalise(c_float* v, c_int n)
-{
+void Normalise(c_float* v, c_int n) {
     const c_float norm = NormInf(v, n);
     if (norm > 0.0) {
         for (c_int k = 0; k < n; ++k) {
@@ -48,28 +46,24 @@ void Normalise(c_float* v, c_int n)
 
 }  // namespace
 
-void SetStatus(OSQPInfo& info, c_int status)
-{
+void SetStatus(OSQPInfo& info, c_int status) {
     info.status_val = status;
     std::snprintf(info.status, sizeof(info.status), "%s", StatusText(status));
 }
 
-bool HasSolution(c_int status)
-{
+bool HasSolution(c_int status) {
     return status != OSQP_PRIMAL_INFEASIBLE && status != OSQP_PRIMAL_INFEASIBLE_INACCURATE &&
            status != OSQP_DUAL_INFEASIBLE && status != OSQP_DUAL_INFEASIBLE_INACCURATE &&
            status != OSQP_NON_CVX;
 }
 
-void ColdStart(OSQPSolverState& s)
-{
+void ColdStart(OSQPSolverState& s) {
     Fill(s.x, s.n(), 0.0);
     Fill(s.z, s.m(), 0.0);
     Fill(s.y.data(), s.m(), 0.0);
 }
 
-void StoreSolution(OSQPSolverState& s)
-{
+void StoreSolution(OSQPSolverState& s) {
     const c_int n = s.n();
     const c_int m = s.m();
     const c_int status = s.info.status_val;

@@ -6,8 +6,7 @@
 
 namespace eis::qp {
 
-bool CheckTermination(OSQPSolverState& s, bool approximate)
-{
+bool CheckTermination(OSQPSolverState& s, bool approximate) {
     const Residuals& r = s.residuals;
     const OSQPSettings& set = s.settings;
     if (r.prim > OSQP_INFTY || r.dual > OSQP_INFTY) {
@@ -33,8 +32,7 @@ bool CheckTermination(OSQPSolverState& s, bool approximate)
         return true;
     }
     if (primalInfeasible) {
-        SetStatus(s.info,
-                  approximate ? OSQP_PRIMAL_INFEASIBLE_INACCURATE : OSQP_PRIMAL_INFEASIBLE);
+        SetStatus(s.info, approximate ? OSQP_PRIMAL_INFEASIBLE_INACCURATE : OSQP_PRIMAL_INFEASIBLE);
         s.info.obj_val = OSQP_INFTY;
         return true;
     }

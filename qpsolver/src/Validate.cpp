@@ -1,12 +1,12 @@
 #include "qpsolver/src/Validate.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace eis::qp {
 namespace {
 
-bool FiniteOrInf(const c_float* v, c_int n)
-{
+bool FiniteOrInf(const c_float* v, c_int n) {
     for (c_int k = 0; k < n; ++k) {
         if (std::isnan(v[k])) {
             return false;
@@ -17,8 +17,7 @@ bool FiniteOrInf(const c_float* v, c_int n)
 
 // Pointers present, column pointers non-decreasing from 0, row indices inside [0, rows), values
 // free of NaN.
-bool ValidCsc(const csc* M, c_int rows, c_int cols)
-{
+bool ValidCsc(const csc* M, c_int rows, c_int cols) {
     if (M == nullptr || M->m != rows || M->n != cols || M->p == nullptr || M->p[0] != 0) {
         return false;
     }
@@ -39,8 +38,7 @@ bool ValidCsc(const csc* M, c_int rows, c_int cols)
     return nnz == 0 || FiniteOrInf(M->x, nnz);
 }
 
-bool UpperTriangular(const csc& P)
-{
+bool UpperTriangular(const csc& P) {
     for (c_int j = 0; j < P.n; ++j) {
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
             if (P.i[p] > j) {
@@ -51,8 +49,7 @@ bool UpperTriangular(const csc& P)
     return true;
 }
 
-bool ValidBounds(const OSQPData& d)
-{
+bool ValidBounds(const OSQPData& d) {
     if (d.m == 0) {
         return true;
     }
@@ -67,12 +64,22 @@ bool ValidBounds(const OSQPData& d)
     return true;
 }
 
-bool IsFlag(c_int v) { return v == 0 || v == 1; }
+bool IsFlag(c_int v) {
+    return v == 0 || v == 1;
+}
+
+// A C caller may store any int in the enum field; read it as an int so that an out-of-range
+// value is rejected rather than loaded as an invalid enumerator.
+bool KnownLinsys(const OSQPSettings& s) {
+    int raw = 0;
+    static_assert(sizeof(raw) == sizeof(s.linsys_solver), "enum stored as int");
+    std::memcpy(&raw, &s.linsys_solver, sizeof(raw));
+    return raw == QDLDL_SOLVER || raw == MKL_PARDISO_SOLVER;
+}
 
 }  // namespace
 
-c_int ValidateData(const OSQPData* data)
-{
+c_int ValidateData(const OSQPData* data) {
     if (data == nullptr || data->n <= 0 || data->m < 0 || data->q == nullptr) {
         return OSQP_DATA_VALIDATION_ERROR;
     }
@@ -82,8 +89,7 @@ c_int ValidateData(const OSQPData* data)
     return valid ? 0 : OSQP_DATA_VALIDATION_ERROR;
 }
 
-c_int ValidateSettings(const OSQPSettings* s)
-{
+c_int ValidateSettings(const OSQPSettings* s) {
     if (s == nullptr) {
         return OSQP_SETTINGS_VALIDATION_ERROR;
     }
@@ -93,9 +99,9 @@ c_int ValidateSettings(const OSQPSettings* s)
         s->adaptive_rho_interval >= 0 && s->adaptive_rho_tolerance >= 1.0 && s->max_iter > 0 &&
         s->eps_abs >= 0.0 && s->eps_rel >= 0.0 && !(s->eps_abs == 0.0 && s->eps_rel == 0.0) &&
         s->eps_prim_inf > 0.0 && s->eps_dual_inf > 0.0 && s->alpha > 0.0 && s->alpha < 2.0 &&
-        (s->linsys_solver == QDLDL_SOLVER || s->linsys_solver == MKL_PARDISO_SOLVER) &&
-        s->delta > 0.0 && s->polish == 0 && s->polish_refine_iter >= 0 && IsFlag(s->verbose) &&
-        IsFlag(s->scaled_termination) && s->check_termination >= 0 && IsFlag(s->warm_start);
+        KnownLinsys(*s) && s->delta > 0.0 && s->polish == 0 && s->polish_refine_iter >= 0 &&
+        IsFlag(s->verbose) && IsFlag(s->scaled_termination) && s->check_termination >= 0 &&
+        IsFlag(s->warm_start);
     return valid ? 0 : OSQP_SETTINGS_VALIDATION_ERROR;
 }
 

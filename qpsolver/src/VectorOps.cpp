@@ -4,8 +4,7 @@
 
 namespace eis::qp {
 
-c_float NormInf(const c_float* v, c_int n)
-{
+c_float NormInf(const c_float* v, c_int n) {
     c_float norm = 0.0;
     for (c_int k = 0; k < n; ++k) {
         const c_float a = std::fabs(v[k]);
@@ -16,8 +15,7 @@ c_float NormInf(const c_float* v, c_int n)
     return norm;
 }
 
-c_float ScaledNormInf(const c_float* s, const c_float* v, c_int n)
-{
+c_float ScaledNormInf(const c_float* s, const c_float* v, c_int n) {
     if (s == nullptr) {
         return NormInf(v, n);
     }
@@ -31,8 +29,7 @@ c_float ScaledNormInf(const c_float* s, const c_float* v, c_int n)
     return norm;
 }
 
-c_float Dot(const c_float* a, const c_float* b, c_int n)
-{
+c_float Dot(const c_float* a, const c_float* b, c_int n) {
     c_float sum = 0.0;
     for (c_int k = 0; k < n; ++k) {
         sum += a[k] * b[k];
@@ -40,15 +37,13 @@ c_float Dot(const c_float* a, const c_float* b, c_int n)
     return sum;
 }
 
-void Fill(c_float* v, c_int n, c_float value)
-{
+void Fill(c_float* v, c_int n, c_float value) {
     for (c_int k = 0; k < n; ++k) {
         v[k] = value;
     }
 }
 
-void ElementProduct(const c_float* s, const c_float* v, c_float* out, c_int n)
-{
+void ElementProduct(const c_float* s, const c_float* v, c_float* out, c_int n) {
     for (c_int k = 0; k < n; ++k) {
         out[k] = s[k] * v[k];
     }

@@ -9,23 +9,20 @@ namespace {
 
 // x' = D^-1 x and z' = A'x'. z is deliberately not projected onto [l, u]: the first iteration
 // does that.
-void SetX(OSQPSolverState& s, const c_float* x)
-{
+void SetX(OSQPSolverState& s, const c_float* x) {
     ElementProduct(s.scaling.Dinv.data(), x, s.x, s.n());
     MatVec(s.A, s.x, s.z);
 }
 
 // y' = c E^-1 y.
-void SetY(OSQPSolverState& s, const c_float* y)
-{
+void SetY(OSQPSolverState& s, const c_float* y) {
     ElementProduct(s.scaling.Einv.data(), y, s.y.data(), s.m());
     for (c_int i = 0; i < s.m(); ++i) {
         s.y[i] *= s.scaling.c;
     }
 }
 
-c_int Check(const OSQPWorkspace* work, const void* a, const void* b)
-{
+c_int Check(const OSQPWorkspace* work, const void* a, const void* b) {
     if (work == nullptr || work->state == nullptr) {
         return OSQP_WORKSPACE_NOT_INIT_ERROR;
     }
@@ -35,8 +32,7 @@ c_int Check(const OSQPWorkspace* work, const void* a, const void* b)
 }  // namespace
 }  // namespace eis::qp
 
-extern "C" c_int osqp_warm_start(OSQPWorkspace* work, const c_float* x, const c_float* y)
-{
+extern "C" c_int osqp_warm_start(OSQPWorkspace* work, const c_float* x, const c_float* y) {
     using namespace eis::qp;
     const c_int check = Check(work, x, y);
     if (check != 0) {
@@ -48,8 +44,7 @@ extern "C" c_int osqp_warm_start(OSQPWorkspace* work, const c_float* x, const c_
     return 0;
 }
 
-extern "C" c_int osqp_warm_start_x(OSQPWorkspace* work, const c_float* x)
-{
+extern "C" c_int osqp_warm_start_x(OSQPWorkspace* work, const c_float* x) {
     using namespace eis::qp;
     const c_int check = Check(work, x, x);
     if (check != 0) {
@@ -60,8 +55,7 @@ extern "C" c_int osqp_warm_start_x(OSQPWorkspace* work, const c_float* x)
     return 0;
 }
 
-extern "C" c_int osqp_warm_start_y(OSQPWorkspace* work, const c_float* y)
-{
+extern "C" c_int osqp_warm_start_y(OSQPWorkspace* work, const c_float* y) {
     using namespace eis::qp;
     const c_int check = Check(work, y, y);
     if (check != 0) {

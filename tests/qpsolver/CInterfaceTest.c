@@ -5,10 +5,11 @@
 
 #include "osqp.h"
 
-static int Near(c_float a, c_float b) { return fabs(a - b) < 1e-4; }
+static int Near(c_float a, c_float b) {
+    return fabs(a - b) < 1e-4;
+}
 
-int main(void)
-{
+int main(void) {
     /* min 0.5 |x|^2 s.t. x1 + x2 = 1: x = (0.5, 0.5), y = -0.5. */
     c_float P_x[2] = {1.0, 1.0};
     c_int P_i[2] = {0, 1};

@@ -17,22 +17,20 @@ struct KnownAnswer {
     c_float duaRes;
 };
 
-std::vector<c_float> ReferenceX(const std::string& file)
-{
+std::vector<c_float> ReferenceX(const std::string& file) {
     // The reference x of each fixture, 9 significant digits, from the fixtures' README.
     std::vector<std::vector<c_float>> rows;
     if (file == "camera45.txt") {
         LoadVectors("camera45.solution_xy.txt", rows);
         return rows.empty() ? std::vector<c_float>{} : rows[0];
     }
-    return {-0.0741437084, -0.96401486, 1.85585685,  0.56270246,   -1.52345294,
+    return {-0.0741437084, -0.96401486, 1.85585685,   0.56270246,   -1.52345294,
             0.468939006,   -1.34342283, -0.352930231, -0.463921285, -0.891852685};
 }
 
 class FixtureTest : public ::testing::TestWithParam<KnownAnswer> {};
 
-TEST_P(FixtureTest, ReproducesReference)
-{
+TEST_P(FixtureTest, ReproducesReference) {
     const KnownAnswer& ref = GetParam();
     QpProblem problem;
     ASSERT_TRUE(LoadFixture(ref.file, problem));
@@ -57,16 +55,15 @@ TEST_P(FixtureTest, ReproducesReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reference, FixtureTest,
-    ::testing::Values(KnownAnswer{"random10.txt", 150, 1, 1.0383278045074593, 27.174279,
-                                  1.04394856e-05, 2.79235831e-05},
-                      KnownAnswer{"camera45.txt", 125, 1, 0.010495423654325844, -24.210802,
-                                  1.89673881e-07, 3.53032814e-07}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Reference, FixtureTest,
+                         ::testing::Values(KnownAnswer{"random10.txt", 150, 1, 1.0383278045074593,
+                                                       27.174279, 1.04394856e-05, 2.79235831e-05},
+                                           KnownAnswer{"camera45.txt", 125, 1, 0.010495423654325844,
+                                                       -24.210802, 1.89673881e-07, 3.53032814e-07}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace eis::qp::testing
@@ -84,8 +81,7 @@ struct WarmCase {
 
 class WarmStartFixtureTest : public ::testing::TestWithParam<WarmCase> {};
 
-TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations)
-{
+TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations) {
     QpProblem problem;
     ASSERT_TRUE(LoadFixture("camera45.txt", problem));
     std::vector<std::vector<c_float>> xy;
@@ -98,9 +94,9 @@ TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations)
     const c_float adaptedRho = work->settings->rho;
 
     const std::vector<c_float> zeros(static_cast<size_t>(problem.m()), 0.0);
-    ASSERT_EQ(osqp_warm_start(work.get(), xy[0].data(), GetParam().withY ? xy[1].data()
-                                                                         : zeros.data()),
-              0);
+    ASSERT_EQ(
+        osqp_warm_start(work.get(), xy[0].data(), GetParam().withY ? xy[1].data() : zeros.data()),
+        0);
     ASSERT_EQ(osqp_solve(work.get()), 0);
     EXPECT_EQ(work->info->status_val, OSQP_SOLVED);
     EXPECT_EQ(work->info->iter, GetParam().iterations);

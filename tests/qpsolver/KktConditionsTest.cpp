@@ -10,8 +10,7 @@
 namespace eis::qp::testing {
 namespace {
 
-c_float NormInf(const std::vector<c_float>& v)
-{
+c_float NormInf(const std::vector<c_float>& v) {
     c_float n = 0.0;
     for (c_float e : v) {
         n = std::fmax(n, std::fabs(e));
@@ -21,8 +20,7 @@ c_float NormInf(const std::vector<c_float>& v)
 
 class KktConditionsTest : public ::testing::TestWithParam<c_int> {};
 
-TEST_P(KktConditionsTest, SolutionIsOptimal)
-{
+TEST_P(KktConditionsTest, SolutionIsOptimal) {
     QpProblem problem = PathSmoothingProblem(GetParam());
     const OSQPSettings settings = SmootherSettings();
     c_int code = -1;

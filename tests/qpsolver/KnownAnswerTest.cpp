@@ -13,8 +13,7 @@ constexpr c_float kInf = OSQP_INFTY;
 
 QpProblem Make(const std::vector<std::vector<c_float>>& P, std::vector<c_float> q,
                const std::vector<std::vector<c_float>>& A, std::vector<c_float> l,
-               std::vector<c_float> u)
-{
+               std::vector<c_float> u) {
     QpProblem p;
     const auto n = static_cast<c_int>(q.size());
     p.P = CscMatrix::FromDense(P, n, /*upperOnly=*/true);
@@ -38,44 +37,37 @@ struct Case {
 void NoTuning(OSQPSettings&) {}
 
 // min 0.5|x|^2 s.t. x1 + x2 = 1: x = (0.5, 0.5), y = -0.5.
-QpProblem Equality()
-{
+QpProblem Equality() {
     return Make({{1, 0}, {0, 1}}, {0, 0}, {{1, 1}}, {1}, {1});
 }
 
 // min 0.5|x|^2 - 3(x1 + x2) s.t. 0 <= x <= 1: both upper bounds active, y = 2.
-QpProblem BoxActive()
-{
+QpProblem BoxActive() {
     return Make({{1, 0}, {0, 1}}, {-3, -3}, {{1, 0}, {0, 1}}, {0, 0}, {1, 1});
 }
 
 // min 0.5|x|^2 - (1, 2)'x s.t. -10 <= x <= 10, plus two loose rows: x = (1, 2), y = 0.
-QpProblem BoxInactiveWithLooseRows()
-{
-    return Make({{1, 0}, {0, 1}}, {-1, -2}, {{1, 0}, {0, 1}, {1, 1}, {2, -1}}, {-10, -10, -kInf, -kInf},
-                {10, 10, kInf, kInf});
+QpProblem BoxInactiveWithLooseRows() {
+    return Make({{1, 0}, {0, 1}}, {-1, -2}, {{1, 0}, {0, 1}, {1, 1}, {2, -1}},
+                {-10, -10, -kInf, -kInf}, {10, 10, kInf, kInf});
 }
 
 // x1 >= 1 and x1 <= 0.
-QpProblem PrimalInfeasible()
-{
+QpProblem PrimalInfeasible() {
     return Make({{1, 0}, {0, 1}}, {0, 0}, {{1, 0}, {1, 0}, {0, 1}}, {1, -kInf, -1}, {kInf, 0, 1});
 }
 
 // P = 0, q = (-1, -1), x1 >= 0: unbounded below along (1, 1).
-QpProblem DualInfeasible()
-{
+QpProblem DualInfeasible() {
     return Make({{0, 0}, {0, 0}}, {-1, -1}, {{1, 0}}, {0}, {kInf});
 }
 
 // m = 0: x = -P^-1 q = (1, -0.5).
-QpProblem Unconstrained()
-{
+QpProblem Unconstrained() {
     return Make({{2, 0}, {0, 4}}, {-2, 2}, {}, {}, {});
 }
 
-QpProblem Camera45()
-{
+QpProblem Camera45() {
     QpProblem p;
     LoadFixture("camera45.txt", p);
     return p;
@@ -84,19 +76,33 @@ QpProblem Camera45()
 const Case kCases[] = {
     {"EqualityConstrained", Equality, NoTuning, OSQP_SOLVED, -1, {0.5, 0.5}, {-0.5}},
     {"BoxActive", BoxActive, NoTuning, OSQP_SOLVED, -1, {1, 1}, {2, 2}},
-    {"BoxInactiveLooseRows", BoxInactiveWithLooseRows, NoTuning, OSQP_SOLVED, -1, {1, 2},
+    {"BoxInactiveLooseRows",
+     BoxInactiveWithLooseRows,
+     NoTuning,
+     OSQP_SOLVED,
+     -1,
+     {1, 2},
      {0, 0, 0, 0}},
     {"Unconstrained", Unconstrained, NoTuning, OSQP_SOLVED, 25, {1, -0.5}, {}},
     {"PrimalInfeasible", PrimalInfeasible, NoTuning, OSQP_PRIMAL_INFEASIBLE, 50, {}, {}},
     {"DualInfeasible", DualInfeasible, NoTuning, OSQP_DUAL_INFEASIBLE, 25, {}, {}},
-    {"MaxIter50", Camera45, [](OSQPSettings& s) { s.max_iter = 50; }, OSQP_MAX_ITER_REACHED, 50,
-     {}, {}},
-    {"MaxIter10", Camera45, [](OSQPSettings& s) { s.max_iter = 10; }, OSQP_MAX_ITER_REACHED, 10,
-     {}, {}},
+    {"MaxIter50",
+     Camera45,
+     [](OSQPSettings& s) { s.max_iter = 50; },
+     OSQP_MAX_ITER_REACHED,
+     50,
+     {},
+     {}},
+    {"MaxIter10",
+     Camera45,
+     [](OSQPSettings& s) { s.max_iter = 10; },
+     OSQP_MAX_ITER_REACHED,
+     10,
+     {},
+     {}},
 };
 
-c_float NormInf(const std::vector<c_float>& v)
-{
+c_float NormInf(const std::vector<c_float>& v) {
     c_float n = 0.0;
     for (c_float e : v) {
         n = std::fmax(n, std::fabs(e));
@@ -105,8 +111,7 @@ c_float NormInf(const std::vector<c_float>& v)
 }
 
 // |Px + q + A'y| in user units, from the returned solution.
-c_float DualResidual(QpProblem& p, const c_float* x, const c_float* y)
-{
+c_float DualResidual(QpProblem& p, const c_float* x, const c_float* y) {
     std::vector<c_float> r(p.q);
     const csc& P = *p.P.Csc();
     const csc& A = *p.A.Csc();
@@ -127,8 +132,7 @@ c_float DualResidual(QpProblem& p, const c_float* x, const c_float* y)
 
 class KnownAnswerTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(KnownAnswerTest, Outcome)
-{
+TEST_P(KnownAnswerTest, Outcome) {
     const Case& c = GetParam();
     QpProblem problem = c.problem();
     ASSERT_GT(problem.n(), 0);
@@ -160,8 +164,7 @@ TEST_P(KnownAnswerTest, Outcome)
 INSTANTIATE_TEST_SUITE_P(Table, KnownAnswerTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KnownAnswer, UnconstrainedRhoEstimateIsTheMinimum)
-{
+TEST(KnownAnswer, UnconstrainedRhoEstimateIsTheMinimum) {
     QpProblem problem = Unconstrained();
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
@@ -170,8 +173,7 @@ TEST(KnownAnswer, UnconstrainedRhoEstimateIsTheMinimum)
     EXPECT_EQ(work->info->rho_estimate, 1e-6);
 }
 
-TEST(KnownAnswer, PrimalInfeasibleCertificate)
-{
+TEST(KnownAnswer, PrimalInfeasibleCertificate) {
     QpProblem problem = PrimalInfeasible();
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
@@ -190,8 +192,7 @@ TEST(KnownAnswer, PrimalInfeasibleCertificate)
     EXPECT_LT(1.0 * std::fmin(dy[0], 0.0) + 0.0 * std::fmax(dy[1], 0.0), 0.0);
 }
 
-TEST(KnownAnswer, DualInfeasibleCertificate)
-{
+TEST(KnownAnswer, DualInfeasibleCertificate) {
     QpProblem problem = DualInfeasible();
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
@@ -211,8 +212,7 @@ TEST(KnownAnswer, DualInfeasibleCertificate)
 }
 
 // A solve started from the exact solution stops at the first termination check.
-TEST(KnownAnswer, WarmStartFromSolutionStopsAtFirstCheck)
-{
+TEST(KnownAnswer, WarmStartFromSolutionStopsAtFirstCheck) {
     QpProblem problem = BoxActive();
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
@@ -227,8 +227,7 @@ TEST(KnownAnswer, WarmStartFromSolutionStopsAtFirstCheck)
 }
 
 // Without warm_start every solve begins from zero and repeats the cold result.
-TEST(KnownAnswer, ColdSolvesRepeat)
-{
+TEST(KnownAnswer, ColdSolvesRepeat) {
     QpProblem problem = Camera45();
     OSQPSettings settings = SmootherSettings();
     settings.warm_start = 0;

@@ -12,10 +12,9 @@ constexpr c_float kCornerMargin = 0.03;
 
 // Gram matrix of the order-th finite difference over `frames` samples, added with `weight`.
 void AddDifferenceGram(std::vector<std::vector<c_float>>& P, c_int offset, c_int frames,
-                       c_int order, c_float weight)
-{
-    static const c_float kStencils[4][4] = {{1, 0, 0, 0}, {-1, 1, 0, 0}, {1, -2, 1, 0},
-                                            {-1, 3, -3, 1}};
+                       c_int order, c_float weight) {
+    static const c_float kStencils[4][4] = {
+        {1, 0, 0, 0}, {-1, 1, 0, 0}, {1, -2, 1, 0}, {-1, 3, -3, 1}};
     const c_float* s = kStencils[order];
     for (c_int row = 0; row + order < frames; ++row) {
         for (c_int a = 0; a <= order; ++a) {
@@ -26,8 +25,7 @@ void AddDifferenceGram(std::vector<std::vector<c_float>>& P, c_int offset, c_int
     }
 }
 
-c_float Reference(c_int axis, c_int frame)
-{
+c_float Reference(c_int axis, c_int frame) {
     const c_float t = static_cast<c_float>(frame);
     const c_float shake = 0.04 * std::sin(2.3 * t + axis) * std::cos(0.7 * t * (axis + 1));
     return 0.3 * std::sin(0.15 * t + 0.8 * axis) + shake;
@@ -35,8 +33,7 @@ c_float Reference(c_int axis, c_int frame)
 
 }  // namespace
 
-QpProblem PathSmoothingProblem(c_int frames)
-{
+QpProblem PathSmoothingProblem(c_int frames) {
     const c_int n = kAxes * frames;
     std::vector<std::vector<c_float>> P(n, std::vector<c_float>(n, 0.0));
     std::vector<std::vector<c_float>> A;

@@ -7,8 +7,7 @@
 namespace eis::qp::testing {
 
 CscMatrix CscMatrix::FromDense(const std::vector<std::vector<c_float>>& dense, c_int cols,
-                               bool upperOnly, c_float dropBelow)
-{
+                               bool upperOnly, c_float dropBelow) {
     CscMatrix M;
     M.rows = static_cast<c_int>(dense.size());
     M.cols = cols;
@@ -26,27 +25,23 @@ CscMatrix CscMatrix::FromDense(const std::vector<std::vector<c_float>>& dense, c
     return M;
 }
 
-csc* CscMatrix::Csc()
-{
+csc* CscMatrix::Csc() {
     view = csc{static_cast<c_int>(x.size()), rows, cols, p.data(), i.data(), x.data(), -1};
     return &view;
 }
 
-OSQPData* QpProblem::Data()
-{
+OSQPData* QpProblem::Data() {
     data = OSQPData{n(), m(), P.Csc(), A.Csc(), q.data(), l.data(), u.data()};
     return &data;
 }
 
-std::string FixturePath(const std::string& name)
-{
+std::string FixturePath(const std::string& name) {
     return std::string(EIS_TEST_DATA_DIR) + "/qp/" + name;
 }
 
 namespace {
 
-bool ReadRow(std::istream& in, c_int count, std::vector<c_float>& row)
-{
+bool ReadRow(std::istream& in, c_int count, std::vector<c_float>& row) {
     row.assign(static_cast<size_t>(count), 0.0);
     for (auto& v : row) {
         std::string token;
@@ -59,8 +54,7 @@ bool ReadRow(std::istream& in, c_int count, std::vector<c_float>& row)
     return true;
 }
 
-bool ReadMatrix(std::istream& in, c_int rows, c_int cols, std::vector<std::vector<c_float>>& M)
-{
+bool ReadMatrix(std::istream& in, c_int rows, c_int cols, std::vector<std::vector<c_float>>& M) {
     M.resize(static_cast<size_t>(rows));
     for (auto& row : M) {
         if (!ReadRow(in, cols, row)) {
@@ -72,8 +66,7 @@ bool ReadMatrix(std::istream& in, c_int rows, c_int cols, std::vector<std::vecto
 
 }  // namespace
 
-bool LoadFixture(const std::string& name, QpProblem& out)
-{
+bool LoadFixture(const std::string& name, QpProblem& out) {
     std::ifstream in(FixturePath(name));
     c_int n = 0;
     c_int m = 0;
@@ -92,8 +85,7 @@ bool LoadFixture(const std::string& name, QpProblem& out)
     return true;
 }
 
-bool LoadVectors(const std::string& name, std::vector<std::vector<c_float>>& out)
-{
+bool LoadVectors(const std::string& name, std::vector<std::vector<c_float>>& out) {
     std::ifstream in(FixturePath(name));
     std::string line;
     while (std::getline(in, line)) {
@@ -108,8 +100,7 @@ bool LoadVectors(const std::string& name, std::vector<std::vector<c_float>>& out
     return !out.empty();
 }
 
-OSQPSettings SmootherSettings()
-{
+OSQPSettings SmootherSettings() {
     OSQPSettings s;
     osqp_set_default_settings(&s);
     s.max_iter = 3000;
@@ -118,8 +109,7 @@ OSQPSettings SmootherSettings()
     return s;
 }
 
-Workspace SetUpWorkspace(QpProblem& problem, const OSQPSettings& settings, c_int& code)
-{
+Workspace SetUpWorkspace(QpProblem& problem, const OSQPSettings& settings, c_int& code) {
     OSQPWorkspace* work = nullptr;
     code = osqp_setup(&work, problem.Data(), &settings);
     return Workspace(work);

@@ -14,8 +14,7 @@ namespace {
 constexpr c_float kNaN = std::numeric_limits<c_float>::quiet_NaN();
 
 // min 0.5|x|^2 s.t. 0 <= x1 <= 1, as a base for the broken variants.
-QpProblem Base()
-{
+QpProblem Base() {
     QpProblem p;
     p.P = CscMatrix::FromDense({{1, 0}, {0, 1}}, 2, /*upperOnly=*/true);
     p.A = CscMatrix::FromDense({{1, 0}}, 2, /*upperOnly=*/false);
@@ -53,8 +52,7 @@ const DataCase kDataCases[] = {
 
 class SetupDataTest : public ::testing::TestWithParam<DataCase> {};
 
-TEST_P(SetupDataTest, RejectedAndWorkspaceUntouched)
-{
+TEST_P(SetupDataTest, RejectedAndWorkspaceUntouched) {
     QpProblem problem = Base();
     OSQPData* data = problem.Data();
     GetParam().breakIt(*data);
@@ -89,10 +87,8 @@ const SettingsCase kSettingsCases[] = {
     {"EpsAbsNegative", [](OSQPSettings& s) { s.eps_abs = -1; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"BothEpsZero", [](OSQPSettings& s) { s.eps_abs = s.eps_rel = 0; },
      OSQP_SETTINGS_VALIDATION_ERROR},
-    {"EpsPrimInfZero", [](OSQPSettings& s) { s.eps_prim_inf = 0; },
-     OSQP_SETTINGS_VALIDATION_ERROR},
-    {"EpsDualInfZero", [](OSQPSettings& s) { s.eps_dual_inf = 0; },
-     OSQP_SETTINGS_VALIDATION_ERROR},
+    {"EpsPrimInfZero", [](OSQPSettings& s) { s.eps_prim_inf = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
+    {"EpsDualInfZero", [](OSQPSettings& s) { s.eps_dual_inf = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"AlphaZero", [](OSQPSettings& s) { s.alpha = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"AlphaTwo", [](OSQPSettings& s) { s.alpha = 2; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"DeltaZero", [](OSQPSettings& s) { s.delta = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
@@ -104,9 +100,12 @@ const SettingsCase kSettingsCases[] = {
      OSQP_SETTINGS_VALIDATION_ERROR},
     {"CheckTerminationNegative", [](OSQPSettings& s) { s.check_termination = -1; },
      OSQP_SETTINGS_VALIDATION_ERROR},
-    {"WarmStartNotFlag", [](OSQPSettings& s) { s.warm_start = 2; },
-     OSQP_SETTINGS_VALIDATION_ERROR},
-    {"UnknownLinsys", [](OSQPSettings& s) { s.linsys_solver = static_cast<linsys_solver_type>(7); },
+    {"WarmStartNotFlag", [](OSQPSettings& s) { s.warm_start = 2; }, OSQP_SETTINGS_VALIDATION_ERROR},
+    {"UnknownLinsys",
+     [](OSQPSettings& s) {
+         const int unknown = 7;  // as a C caller could store it
+         std::memcpy(&s.linsys_solver, &unknown, sizeof(unknown));
+     },
      OSQP_SETTINGS_VALIDATION_ERROR},
     {"ExternalLinsys", [](OSQPSettings& s) { s.linsys_solver = MKL_PARDISO_SOLVER; },
      OSQP_LINSYS_SOLVER_LOAD_ERROR},
@@ -114,8 +113,7 @@ const SettingsCase kSettingsCases[] = {
 
 class SetupSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
-TEST_P(SetupSettingsTest, Rejected)
-{
+TEST_P(SetupSettingsTest, Rejected) {
     QpProblem problem = Base();
     OSQPSettings settings = SmootherSettings();
     GetParam().breakIt(settings);
@@ -127,8 +125,7 @@ TEST_P(SetupSettingsTest, Rejected)
 INSTANTIATE_TEST_SUITE_P(Table, SetupSettingsTest, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Setup, NullArgumentsAreCodesNotCrashes)
-{
+TEST(Setup, NullArgumentsAreCodesNotCrashes) {
     QpProblem problem = Base();
     const OSQPSettings settings = SmootherSettings();
     OSQPWorkspace* work = nullptr;
@@ -143,8 +140,7 @@ TEST(Setup, NullArgumentsAreCodesNotCrashes)
 
 // A negative curvature is caught by the pivot count; the workspace is handed back anyway and
 // cannot be solved.
-TEST(Setup, NonConvexIsRefusedAfterValidation)
-{
+TEST(Setup, NonConvexIsRefusedAfterValidation) {
     QpProblem problem = Base();
     problem.P = CscMatrix::FromDense({{1, 0}, {0, -1}}, 2, /*upperOnly=*/true);
     c_int code = -1;
@@ -154,8 +150,7 @@ TEST(Setup, NonConvexIsRefusedAfterValidation)
     EXPECT_EQ(osqp_solve(work.get()), OSQP_WORKSPACE_NOT_INIT_ERROR);
 }
 
-TEST(Setup, RhoIsClampedAndIntervalFixed)
-{
+TEST(Setup, RhoIsClampedAndIntervalFixed) {
     QpProblem problem = Base();
     OSQPSettings settings = SmootherSettings();
     settings.rho = 1e9;
@@ -180,8 +175,7 @@ TEST(Setup, RhoIsClampedAndIntervalFixed)
 }
 
 // The setup copies the data: changing or freeing the caller's arrays afterwards changes nothing.
-TEST(Setup, DataIsCopied)
-{
+TEST(Setup, DataIsCopied) {
     QpProblem problem = Base();
     c_int code = -1;
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
@@ -195,8 +189,7 @@ TEST(Setup, DataIsCopied)
     EXPECT_NEAR(work->solution->x[1], -1.0, 1e-4);
 }
 
-TEST(Settings, DefaultsOfTheInterface)
-{
+TEST(Settings, DefaultsOfTheInterface) {
     OSQPSettings s;
     std::memset(&s, 0xA5, sizeof(s));
     osqp_set_default_settings(&s);
