@@ -1,15 +1,10 @@
 #include "qpsolver/src/KktLdl.h"
 
-#include <suitesparse/amd.h>
-extern "C" {
-// The LDL header declares C functions without C++ linkage guards.
-#include <suitesparse/ldl.h>
-}
 
 namespace eis::qp {
 namespace {
 
-using Index = SuiteSparse_long;
+using Index = SparseLdl::Index;
 
 // Upper triangle of the KKT matrix in natural order.
 struct UpperKkt {
@@ -93,128 +88,29 @@ bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rho
 
 }  // namespace
 
-c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
-    m_n = P.n;
+c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv)
+{
     m_m = A.m;
-    m_dim = m_n + m_m;
-    const c_int built = BuildOrdered(P, A, sigma, rhoInv);
-    if (built != 0) {
-        return built;
-    }
-    const c_int allocated = AllocateFactor();
-    if (allocated != 0) {
-        return allocated;
-    }
-    const Index positive = Factor();
-    return positive < static_cast<Index>(m_n) ? OSQP_NONCVX_ERROR : 0;
-}
-
-c_int KktLdl::BuildOrdered(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
     UpperKkt K;
-    const auto dim = static_cast<size_t>(m_dim);
-    if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_perm.Allocate(dim)) {
+    if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_rhoSlot.Allocate(static_cast<size_t>(m_m))) {
         return OSQP_MEM_ALLOC_ERROR;
-    }
-    const Index status =
-        amd_l_order(m_dim, K.p.data(), K.i.data(), m_perm.data(), nullptr, nullptr);
-    if (status == AMD_OUT_OF_MEMORY) {
-        return OSQP_MEM_ALLOC_ERROR;
-    }
-    if (status != AMD_OK && status != AMD_OK_BUT_JUMBLED) {
-        return OSQP_LINSYS_SOLVER_INIT_ERROR;
-    }
-    Buffer<Index> pinv, cursor, slot;
-    const auto nnz = static_cast<size_t>(K.p[m_dim]);
-    if (!pinv.Allocate(dim) || !cursor.Allocate(dim) || !slot.Allocate(nnz) ||
-        !m_Kp.Allocate(dim + 1) || !m_Ki.Allocate(nnz) || !m_Kx.Allocate(nnz) ||
-        !m_rhoSlot.Allocate(static_cast<size_t>(m_m))) {
-        return OSQP_MEM_ALLOC_ERROR;
-    }
-    for (Index k = 0; k < m_dim; ++k) {
-        pinv[m_perm[k]] = k;
-    }
-    // Entry (i, j) moves to (min(pi_i, pi_j), max(pi_i, pi_j)); columns are filled in the
-    // original column-major order, so the entries inside a new column are not sorted.
-    for (Index j = 0; j < m_dim; ++j) {
-        for (Index p = K.p[j]; p < K.p[j + 1]; ++p) {
-            const Index a = pinv[K.i[p]];
-            const Index b = pinv[j];
-            ++cursor[a > b ? a : b];
-        }
-    }
-    m_Kp[0] = 0;
-    for (Index c = 0; c < m_dim; ++c) {
-        m_Kp[c + 1] = m_Kp[c] + cursor[c];
-        cursor[c] = m_Kp[c];
-    }
-    for (Index j = 0; j < m_dim; ++j) {
-        for (Index p = K.p[j]; p < K.p[j + 1]; ++p) {
-            const Index a = pinv[K.i[p]];
-            const Index b = pinv[j];
-            const Index q = cursor[a > b ? a : b]++;
-            m_Ki[q] = a < b ? a : b;
-            m_Kx[q] = K.x[p];
-            slot[p] = q;
-        }
     }
     for (c_int r = 0; r < m_m; ++r) {
-        m_rhoSlot[r] = slot[K.rhoSlot[r]];
+        m_rhoSlot[r] = K.rhoSlot[r];
     }
-    return 0;
+    const c_int analysed = m_ldl.Analyse(P.n + A.m, K.p.data(), K.i.data(), K.x.data());
+    if (analysed != 0) {
+        return analysed;
+    }
+    return m_ldl.Factor() < static_cast<SparseLdl::Index>(P.n) ? OSQP_NONCVX_ERROR : 0;
 }
 
-c_int KktLdl::AllocateFactor() {
-    const auto dim = static_cast<size_t>(m_dim);
-    if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
-        !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
-        !m_Dinv.Allocate(dim) || !m_Y.Allocate(dim) || !m_X.Allocate(dim)) {
-        return OSQP_MEM_ALLOC_ERROR;
-    }
-    ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
-                   m_flag.data(), nullptr, nullptr);
-    const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz)) {
-        return OSQP_MEM_ALLOC_ERROR;
-    }
-    return 0;
-}
-
-KktLdl::Index KktLdl::Factor() {
-    const Index done =
-        ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
-                      m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
-                      m_pattern.data(), m_flag.data(), nullptr, nullptr);
-    if (done != m_dim) {
-        return -1;
-    }
-    Index positive = 0;
-    for (Index k = 0; k < m_dim; ++k) {
-        positive += m_D[k] > 0.0 ? 1 : 0;
-        m_Dinv[k] = 1.0 / m_D[k];
-    }
-    return positive;
-}
-
-void KktLdl::Solve(c_float* b) {
-    c_float* x = m_X.data();
-    for (Index k = 0; k < m_dim; ++k) {
-        x[k] = b[m_perm[k]];
-    }
-    ldl_l_lsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
-    for (Index k = 0; k < m_dim; ++k) {
-        x[k] *= m_Dinv[k];
-    }
-    ldl_l_ltsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
-    for (Index k = 0; k < m_dim; ++k) {
-        b[m_perm[k]] = x[k];
-    }
-}
-
-bool KktLdl::UpdateRho(const c_float* rhoInv) {
+bool KktLdl::UpdateRho(const c_float* /*rho*/, const c_float* rhoInv)
+{
     for (c_int r = 0; r < m_m; ++r) {
-        m_Kx[m_rhoSlot[r]] = -rhoInv[r];
+        m_ldl.SetValue(m_rhoSlot[r], -rhoInv[r]);
     }
-    return Factor() >= 0;
+    return m_ldl.Factor() >= 0;
 }
 
 }  // namespace eis::qp

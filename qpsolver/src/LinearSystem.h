@@ -9,12 +9,13 @@
 namespace eis::qp {
 
 class LinearSystem {
-  public:
+public:
     virtual ~LinearSystem() = default;
     // Overwrites b (n + m entries) with the solution [x; nu].
     virtual void Solve(c_float* b) = 0;
-    // New 1/rho per row; refactorises. False when the factorisation hits a zero pivot.
-    virtual bool UpdateRho(const c_float* rhoInv) = 0;
+    // New rho and 1/rho per row (arrays owned by the caller, alive as long as the system);
+    // refactorises. False when the factorisation hits a zero pivot.
+    virtual bool UpdateRho(const c_float* rho, const c_float* rhoInv) = 0;
 };
 
 }  // namespace eis::qp

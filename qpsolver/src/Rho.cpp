@@ -66,7 +66,7 @@ bool AdaptRho(OSQPSolverState& s) {
     s.settings.rho = estimate;
     FillRhoVectors(s);
     s.info.rho_updates += 1;
-    return s.linsys->UpdateRho(s.rhoInvVec.data());
+    return s.linsys->UpdateRho(s.rhoVec.data(), s.rhoInvVec.data());
 }
 
 }  // namespace eis::qp
