@@ -1,6 +1,5 @@
 #include "qpsolver/src/KktLdl.h"
 
-
 namespace eis::qp {
 namespace {
 
@@ -88,8 +87,7 @@ bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rho
 
 }  // namespace
 
-c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv)
-{
+c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
     m_m = A.m;
     UpperKkt K;
     if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_rhoSlot.Allocate(static_cast<size_t>(m_m))) {
@@ -105,8 +103,7 @@ c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rho
     return m_ldl.Factor() < static_cast<SparseLdl::Index>(P.n) ? OSQP_NONCVX_ERROR : 0;
 }
 
-bool KktLdl::UpdateRho(const c_float* /*rho*/, const c_float* rhoInv)
-{
+bool KktLdl::UpdateRho(const c_float* /*rho*/, const c_float* rhoInv) {
     for (c_int r = 0; r < m_m; ++r) {
         m_ldl.SetValue(m_rhoSlot[r], -rhoInv[r]);
     }

@@ -10,14 +10,14 @@
 namespace eis::qp {
 
 class KktLdl final : public LinearSystem {
-public:
+  public:
     // Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR, OSQP_NONCVX_ERROR (fewer than n positive pivots)
     // or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv);
     void Solve(c_float* b) override { m_ldl.Solve(b); }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
-private:
+  private:
     c_int m_m = 0;
     SparseLdl m_ldl;
     Buffer<SparseLdl::Index> m_rhoSlot;  // entry of the -1/rho_i diagonal

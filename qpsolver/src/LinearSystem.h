@@ -9,7 +9,7 @@
 namespace eis::qp {
 
 class LinearSystem {
-public:
+  public:
     virtual ~LinearSystem() = default;
     // Overwrites b (n + m entries) with the solution [x; nu].
     virtual void Solve(c_float* b) = 0;

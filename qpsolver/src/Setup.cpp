@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "qpsolver/include/osqp.h"
+#include "qpsolver/src/Backend.h"
 #include "qpsolver/src/Constants.h"
 #include "qpsolver/src/Rho.h"
 #include "qpsolver/src/SolverState.h"
@@ -84,16 +85,30 @@ void FixRhoInterval(OSQPSettings& set) {
     }
 }
 
-c_int Prepare(OSQPSolverState& s, const OSQPData& data) {
+c_int InitLinearSystem(OSQPSolverState& s, Backend backend) {
+    const bool reduced = backend != Backend::kKkt && ReducedLdl::Suits(s.A);
+    c_int code = 0;
+    LinearSystem* system = nullptr;
+    if (reduced) {
+        code = s.reduced.Init(s.P, s.A, s.settings.sigma, s.rhoVec.data());
+        system = &s.reduced;
+    } else {
+        code = s.kkt.Init(s.P, s.A, s.settings.sigma, s.rhoInvVec.data());
+        system = &s.kkt;
+    }
+    // A workspace whose factorisation failed cannot be solved.
+    s.linsys = code == 0 ? system : nullptr;
+    return code;
+}
+
+c_int Prepare(OSQPSolverState& s, const OSQPData& data, Backend backend) {
     if (!CopyData(s, data) || !AllocateIterates(s)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     PublishWorkspace(s);
     ScaleProblem(s.scaling, s.settings.scaling, s.P, s.q.data(), s.A, s.l.data(), s.u.data());
     ClassifyRows(s);
-    const c_int linsys = s.kkt.Init(s.P, s.A, s.settings.sigma, s.rhoInvVec.data());
-    // A workspace whose factorisation failed cannot be solved.
-    s.linsys = linsys == 0 ? &s.kkt : nullptr;
+    const c_int linsys = InitLinearSystem(s, backend);
     ResetInfo(s);
     FixRhoInterval(s.settings);
     return linsys;
@@ -102,8 +117,8 @@ c_int Prepare(OSQPSolverState& s, const OSQPData& data) {
 }  // namespace
 }  // namespace eis::qp
 
-extern "C" c_int osqp_setup(OSQPWorkspace** workp, const OSQPData* data,
-                            const OSQPSettings* settings) {
+c_int eis::qp::SetupWithBackend(OSQPWorkspace** workp, const OSQPData* data,
+                                const OSQPSettings* settings, Backend backend) {
     using namespace eis::qp;
     if (workp == nullptr) {
         return OSQP_WORKSPACE_NOT_INIT_ERROR;
@@ -128,5 +143,18 @@ extern "C" c_int osqp_setup(OSQPWorkspace** workp, const OSQPData* data,
     *workp = &state->pub;
     state->settings = *settings;
     state->settings.rho = ClampRho(settings->rho);
-    return Prepare(*state, *data);
+    return Prepare(*state, *data, backend);
+}
+
+eis::qp::Backend eis::qp::BackendOf(const OSQPWorkspace* work) {
+    const OSQPSolverState& s = *work->state;
+    if (s.linsys == &s.kkt) {
+        return Backend::kKkt;
+    }
+    return s.linsys == &s.reduced ? Backend::kReduced : Backend::kAutomatic;
+}
+
+extern "C" c_int osqp_setup(OSQPWorkspace** workp, const OSQPData* data,
+                            const OSQPSettings* settings) {
+    return eis::qp::SetupWithBackend(workp, data, settings, eis::qp::Backend::kAutomatic);
 }

@@ -4,6 +4,7 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/KktLdl.h"
+#include "qpsolver/src/ReducedLdl.h"
 #include "qpsolver/src/Residuals.h"
 #include "qpsolver/src/Scaling.h"
 
@@ -40,6 +41,7 @@ struct OSQPSolverState {
     eis::qp::Residuals residuals;
 
     eis::qp::KktLdl kkt;
+    eis::qp::ReducedLdl reduced;
     eis::qp::LinearSystem* linsys = nullptr;
 
     c_int n() const { return data.n; }

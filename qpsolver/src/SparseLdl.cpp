@@ -8,8 +8,7 @@ extern "C" {
 
 namespace eis::qp {
 
-c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x)
-{
+c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
     m_dim = dim;
     if (!m_perm.Allocate(static_cast<size_t>(dim))) {
         return OSQP_MEM_ALLOC_ERROR;
@@ -25,8 +24,7 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
     return permuted != 0 ? permuted : AllocateFactor();
 }
 
-c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x)
-{
+c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
     const auto dim = static_cast<size_t>(m_dim);
     const auto nnz = static_cast<size_t>(p[m_dim]);
     Buffer<Index> pinv, cursor;
@@ -64,8 +62,7 @@ c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x)
     return 0;
 }
 
-c_int SparseLdl::AllocateFactor()
-{
+c_int SparseLdl::AllocateFactor() {
     const auto dim = static_cast<size_t>(m_dim);
     if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
         !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
@@ -81,8 +78,7 @@ c_int SparseLdl::AllocateFactor()
     return 0;
 }
 
-SparseLdl::Index SparseLdl::Factor()
-{
+SparseLdl::Index SparseLdl::Factor() {
     const Index done =
         ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
                       m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
@@ -98,8 +94,7 @@ SparseLdl::Index SparseLdl::Factor()
     return positive;
 }
 
-void SparseLdl::Solve(c_float* b)
-{
+void SparseLdl::Solve(c_float* b) {
     c_float* x = m_X.data();
     for (Index k = 0; k < m_dim; ++k) {
         x[k] = b[m_perm[k]];

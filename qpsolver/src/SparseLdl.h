@@ -10,7 +10,7 @@
 namespace eis::qp {
 
 class SparseLdl {
-public:
+  public:
     using Index = SuiteSparse_long;
 
     // Orders and analyses the dim x dim upper triangle (p, i, x); every column must hold its
@@ -23,7 +23,7 @@ public:
     // Overwrites b with the solution of K x = b.
     void Solve(c_float* b);
 
-private:
+  private:
     c_int Permute(const Index* p, const Index* i, const c_float* x);
     c_int AllocateFactor();
 
