@@ -13,6 +13,18 @@ namespace {
 
 constexpr c_float kNaN = std::numeric_limits<c_float>::quiet_NaN();
 
+// Checks the bundled solver adds to the reference ones (broken structure, NaN, null pointers,
+// polishing); skipped when the tests run against an installed solver.
+#ifdef EIS_QP_EXTERNAL
+constexpr bool kBundled = false;
+#else
+constexpr bool kBundled = true;
+#endif
+#define SKIP_UNLESS_BUNDLED(extra)             \
+    if ((extra) && !kBundled) {                \
+        GTEST_SKIP() << "bundled solver only"; \
+    }
+
 // min 0.5|x|^2 s.t. 0 <= x1 <= 1, as a base for the broken variants.
 QpProblem Base() {
     QpProblem p;
@@ -27,13 +39,14 @@ QpProblem Base() {
 struct DataCase {
     const char* name;
     std::function<void(OSQPData&)> breakIt;
+    bool extra = false;
 };
 
 const DataCase kDataCases[] = {
     {"NoP", [](OSQPData& d) { d.P = nullptr; }},
     {"NoA", [](OSQPData& d) { d.A = nullptr; }},
     {"NoQ", [](OSQPData& d) { d.q = nullptr; }},
-    {"NoBounds", [](OSQPData& d) { d.l = nullptr; }},
+    {"NoBounds", [](OSQPData& d) { d.l = nullptr; }, true},
     {"ZeroVariables", [](OSQPData& d) { d.n = 0; }},
     {"NegativeVariables", [](OSQPData& d) { d.n = -2; }},
     {"NegativeConstraints", [](OSQPData& d) { d.m = -1; }},
@@ -42,17 +55,18 @@ const DataCase kDataCases[] = {
     // The (1, 1) entry moves into column 0, below the diagonal.
     {"PBelowDiagonal", [](OSQPData& d) { d.P->p[1] = 2; }},
     {"LowerAboveUpper", [](OSQPData& d) { d.l[0] = 2; }},
-    {"RowIndexOutOfRange", [](OSQPData& d) { d.A->i[0] = 5; }},
-    {"DecreasingColumnPointers", [](OSQPData& d) { d.P->p[1] = 3; }},
-    {"NaNInP", [](OSQPData& d) { d.P->x[0] = kNaN; }},
-    {"NaNInA", [](OSQPData& d) { d.A->x[0] = kNaN; }},
-    {"NaNInQ", [](OSQPData& d) { d.q[1] = kNaN; }},
-    {"NaNInBound", [](OSQPData& d) { d.u[0] = kNaN; }},
+    {"RowIndexOutOfRange", [](OSQPData& d) { d.A->i[0] = 5; }, true},
+    {"DecreasingColumnPointers", [](OSQPData& d) { d.P->p[1] = 3; }, true},
+    {"NaNInP", [](OSQPData& d) { d.P->x[0] = kNaN; }, true},
+    {"NaNInA", [](OSQPData& d) { d.A->x[0] = kNaN; }, true},
+    {"NaNInQ", [](OSQPData& d) { d.q[1] = kNaN; }, true},
+    {"NaNInBound", [](OSQPData& d) { d.u[0] = kNaN; }, true},
 };
 
 class SetupDataTest : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(SetupDataTest, RejectedAndWorkspaceUntouched) {
+    SKIP_UNLESS_BUNDLED(GetParam().extra);
     QpProblem problem = Base();
     OSQPData* data = problem.Data();
     GetParam().breakIt(*data);
@@ -70,11 +84,12 @@ struct SettingsCase {
     const char* name;
     std::function<void(OSQPSettings&)> breakIt;
     c_int code;
+    bool extra = false;
 };
 
 const SettingsCase kSettingsCases[] = {
     {"RhoZero", [](OSQPSettings& s) { s.rho = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
-    {"RhoNaN", [](OSQPSettings& s) { s.rho = kNaN; }, OSQP_SETTINGS_VALIDATION_ERROR},
+    {"RhoNaN", [](OSQPSettings& s) { s.rho = kNaN; }, OSQP_SETTINGS_VALIDATION_ERROR, true},
     {"SigmaZero", [](OSQPSettings& s) { s.sigma = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"ScalingNegative", [](OSQPSettings& s) { s.scaling = -1; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"AdaptiveRhoNotFlag", [](OSQPSettings& s) { s.adaptive_rho = 2; },
@@ -92,7 +107,7 @@ const SettingsCase kSettingsCases[] = {
     {"AlphaZero", [](OSQPSettings& s) { s.alpha = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"AlphaTwo", [](OSQPSettings& s) { s.alpha = 2; }, OSQP_SETTINGS_VALIDATION_ERROR},
     {"DeltaZero", [](OSQPSettings& s) { s.delta = 0; }, OSQP_SETTINGS_VALIDATION_ERROR},
-    {"PolishOn", [](OSQPSettings& s) { s.polish = 1; }, OSQP_SETTINGS_VALIDATION_ERROR},
+    {"PolishOn", [](OSQPSettings& s) { s.polish = 1; }, OSQP_SETTINGS_VALIDATION_ERROR, true},
     {"RefineNegative", [](OSQPSettings& s) { s.polish_refine_iter = -1; },
      OSQP_SETTINGS_VALIDATION_ERROR},
     {"VerboseNotFlag", [](OSQPSettings& s) { s.verbose = 2; }, OSQP_SETTINGS_VALIDATION_ERROR},
@@ -108,12 +123,13 @@ const SettingsCase kSettingsCases[] = {
      },
      OSQP_SETTINGS_VALIDATION_ERROR},
     {"ExternalLinsys", [](OSQPSettings& s) { s.linsys_solver = MKL_PARDISO_SOLVER; },
-     OSQP_LINSYS_SOLVER_LOAD_ERROR},
+     OSQP_LINSYS_SOLVER_LOAD_ERROR, true},
 };
 
 class SetupSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SetupSettingsTest, Rejected) {
+    SKIP_UNLESS_BUNDLED(GetParam().extra);
     QpProblem problem = Base();
     OSQPSettings settings = SmootherSettings();
     GetParam().breakIt(settings);
@@ -126,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupSettingsTest, ::testing::ValuesIn(kSettings
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Setup, NullArgumentsAreCodesNotCrashes) {
+    SKIP_UNLESS_BUNDLED(true);
     QpProblem problem = Base();
     const OSQPSettings settings = SmootherSettings();
     OSQPWorkspace* work = nullptr;
@@ -147,6 +164,7 @@ TEST(Setup, NonConvexIsRefusedAfterValidation) {
     Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
     EXPECT_EQ(code, OSQP_NONCVX_ERROR);
     ASSERT_NE(work, nullptr);
+    SKIP_UNLESS_BUNDLED(true);
     EXPECT_EQ(osqp_solve(work.get()), OSQP_WORKSPACE_NOT_INIT_ERROR);
 }
 
@@ -213,6 +231,7 @@ TEST(Settings, DefaultsOfTheInterface) {
     EXPECT_EQ(s.scaled_termination, 0);
     EXPECT_EQ(s.check_termination, 25);
     EXPECT_EQ(s.warm_start, 1);
+    SKIP_UNLESS_BUNDLED(true);
     EXPECT_STREQ(osqp_version(), "0.6.3");
 }
 
