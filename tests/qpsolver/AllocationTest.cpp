@@ -12,6 +12,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// The replaced operators below pair malloc with free by construction; GCC cannot see that through
+// the replacement and flags the inlined pairs.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size > 0 ? size : 1)) {
