@@ -64,6 +64,23 @@ void BM_WarmSolve(benchmark::State& state) {
     Report(state, work.get());
 }
 
+// The camera45 fixture, for comparison with the reference figures recorded with it.
+void BM_Camera45SetupAndSolve(benchmark::State& state) {
+    QpProblem problem;
+    if (!LoadFixture("camera45.txt", problem)) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    const OSQPSettings settings = SmootherSettings();
+    Workspace work;
+    for (auto _ : state) {
+        work = Make(problem, settings, state.range(0));
+        osqp_solve(work.get());
+        benchmark::DoNotOptimize(work->solution->x[0]);
+    }
+    Report(state, work.get());
+}
+
 #ifndef EIS_QP_EXTERNAL
 #define EIS_QP_BACKENDS \
     { 0, 1 }
@@ -74,6 +91,7 @@ void BM_WarmSolve(benchmark::State& state) {
 BENCHMARK(BM_SetupAndSolve)
     ->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Camera45SetupAndSolve)->ArgsProduct({EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmSolve)->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
