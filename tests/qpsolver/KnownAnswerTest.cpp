@@ -67,10 +67,17 @@ QpProblem Unconstrained() {
     return Make({{2, 0}, {0, 4}}, {-2, 2}, {}, {}, {});
 }
 
-QpProblem Camera45() {
+QpProblem Fixture(const char* file) {
     QpProblem p;
-    LoadFixture("camera45.txt", p);
+    LoadFixture(file, p);
     return p;
+}
+
+QpProblem Camera45() {
+    return Fixture("camera45.txt");
+}
+QpProblem Random10() {
+    return Fixture("random10.txt");
 }
 
 const Case kCases[] = {
@@ -100,6 +107,46 @@ const Case kCases[] = {
      10,
      {},
      {}},
+    // Stopped between checks: the final test after the loop still finds it solved.
+    {"SolvedAfterLastIteration",
+     Camera45,
+     [](OSQPSettings& s) { s.max_iter = 110; },
+     OSQP_SOLVED,
+     110,
+     {},
+     {}},
+    // Only the tenfold tolerances hold when max_iter runs out.
+    {"SolvedInaccurate",
+     Random10,
+     [](OSQPSettings& s) { s.max_iter = 140; },
+     OSQP_SOLVED_INACCURATE,
+     140,
+     {},
+     {}},
+    {"NoTerminationChecks",
+     BoxActive,
+     [](OSQPSettings& s) {
+         s.check_termination = 0;
+         s.max_iter = 200;
+     },
+     OSQP_SOLVED,
+     200,
+     {1, 1},
+     {2, 2}},
+    {"ScaledTermination",
+     BoxActive,
+     [](OSQPSettings& s) { s.scaled_termination = 1; },
+     OSQP_SOLVED,
+     -1,
+     {1, 1},
+     {2, 2}},
+    {"ScalingOff",
+     BoxActive,
+     [](OSQPSettings& s) { s.scaling = 0; },
+     OSQP_SOLVED,
+     -1,
+     {1, 1},
+     {2, 2}},
 };
 
 c_float NormInf(const std::vector<c_float>& v) {
@@ -152,6 +199,10 @@ TEST_P(KnownAnswerTest, Outcome) {
     }
     for (size_t i = 0; i < c.y.size(); ++i) {
         EXPECT_NEAR(work->solution->y[i], c.y[i], 1e-4) << "y[" << i << "]";
+    }
+    if (c.status == OSQP_SOLVED_INACCURATE) {
+        // The requested tolerance was missed: at least the absolute part of it.
+        EXPECT_GT(std::fmax(info.pri_res, info.dua_res), settings.eps_abs);
     }
     if (c.status == OSQP_MAX_ITER_REACHED) {
         // The last iterate comes back: its residual is the one the solver measured.
