@@ -8,6 +8,8 @@
  * the data and allocates everything the workspace needs; osqp_solve allocates nothing.
  *
  * Usable from C and C++. Every function returns a code (0 = success), never throws.
+ * Thread safety: there is no global state; a workspace must be used by one thread at a time, and
+ * distinct workspaces may be used concurrently.
  */
 #ifndef EIS_QPSOLVER_OSQP_H
 #define EIS_QPSOLVER_OSQP_H

@@ -73,11 +73,30 @@ namespace {
 
 // camera45 solved once, then warm-started from the reference x with the reference y or with
 // y = 0. The adapted rho and the rho update count carry over from the first solve.
+// How the second solve is started: x and y from the reference, x with y = 0, or only x or only y
+// (the other keeps the value the first solve ended with).
+enum class Start { kXAndY, kXWithZeroY, kOnlyX, kOnlyY };
+
 struct WarmCase {
     const char* name;
-    bool withY;
+    Start start;
     c_int iterations;
 };
+
+c_int WarmStart(OSQPWorkspace* work, Start start, const std::vector<std::vector<c_float>>& xy) {
+    const std::vector<c_float> zeros(xy[1].size(), 0.0);
+    switch (start) {
+        case Start::kXAndY:
+            return osqp_warm_start(work, xy[0].data(), xy[1].data());
+        case Start::kXWithZeroY:
+            return osqp_warm_start(work, xy[0].data(), zeros.data());
+        case Start::kOnlyX:
+            return osqp_warm_start_x(work, xy[0].data());
+        case Start::kOnlyY:
+            return osqp_warm_start_y(work, xy[1].data());
+    }
+    return -1;
+}
 
 class WarmStartFixtureTest : public ::testing::TestWithParam<WarmCase> {};
 
@@ -93,10 +112,7 @@ TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations) {
     ASSERT_EQ(osqp_solve(work.get()), 0);
     const c_float adaptedRho = work->settings->rho;
 
-    const std::vector<c_float> zeros(static_cast<size_t>(problem.m()), 0.0);
-    ASSERT_EQ(
-        osqp_warm_start(work.get(), xy[0].data(), GetParam().withY ? xy[1].data() : zeros.data()),
-        0);
+    ASSERT_EQ(WarmStart(work.get(), GetParam().start, xy), 0);
     ASSERT_EQ(osqp_solve(work.get()), 0);
     EXPECT_EQ(work->info->status_val, OSQP_SOLVED);
     EXPECT_EQ(work->info->iter, GetParam().iterations);
@@ -108,8 +124,10 @@ TEST_P(WarmStartFixtureTest, ConvergesInReferenceIterations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera45, WarmStartFixtureTest,
-                         ::testing::Values(WarmCase{"FromXAndY", true, 25},
-                                           WarmCase{"FromXOnly", false, 50}),
+                         ::testing::Values(WarmCase{"FromXAndY", Start::kXAndY, 25},
+                                           WarmCase{"FromXWithZeroY", Start::kXWithZeroY, 50},
+                                           WarmCase{"OnlyX", Start::kOnlyX, 25},
+                                           WarmCase{"OnlyY", Start::kOnlyY, 25}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
