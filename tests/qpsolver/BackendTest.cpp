@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "qpsolver/PathProblem.h"
 #include "qpsolver/src/Backend.h"
@@ -83,6 +84,34 @@ TEST_P(BackendTest, SameIteratesAsKkt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BackendTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Seeded variations of the path problem (window length, cost, widened bounds): the two back ends
+// agree on every outcome and iteration count.
+TEST(Backend, SeededPathVariationsAgree) {
+    std::mt19937 rng(/*seed=*/7);
+    std::uniform_real_distribution<c_float> unit(0.0, 1.0);
+    for (int trial = 0; trial < 20; ++trial) {
+        QpProblem problem = PathSmoothingProblem(5 + static_cast<c_int>(rng() % 40));
+        for (c_float& v : problem.q) {
+            v += 2.0 * (unit(rng) - 0.5);
+        }
+        for (size_t i = 0; i < problem.l.size(); ++i) {
+            if (problem.u[i] - problem.l[i] > 1e-9) {  // keep the pinned rows equalities
+                problem.l[i] -= 0.02 * unit(rng);
+                problem.u[i] += 0.01 * unit(rng);
+            }
+        }
+        const OSQPSettings settings = SmootherSettings();
+        Workspace kkt = SetUpWith(problem, settings, Backend::kKkt);
+        Workspace reduced = SetUpWith(problem, settings, Backend::kReduced);
+        ASSERT_TRUE(kkt && reduced);
+        ASSERT_EQ(osqp_solve(kkt.get()), 0);
+        ASSERT_EQ(osqp_solve(reduced.get()), 0);
+        EXPECT_EQ(reduced->info->status_val, kkt->info->status_val) << "trial " << trial;
+        EXPECT_EQ(reduced->info->iter, kkt->info->iter) << "trial " << trial;
+        ExpectClose(reduced->solution->x, kkt->solution->x, problem.n(), "x");
+    }
+}
 
 TEST(Backend, AutomaticChoiceFollowsRowLength) {
     const OSQPSettings settings = SmootherSettings();
