@@ -1,0 +1,26 @@
+// Back end on the full quasi-definite KKT matrix (n + m): LDL' with n positive and m negative
+// pivots. Works for any sparsity; the reference choice.
+#pragma once
+
+#include "qpsolver/include/osqp.h"
+#include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/SparseLdl.h"
+
+namespace eis::qp {
+
+class KktLdl final : public LinearSystem {
+  public:
+    // Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR, OSQP_NONCVX_ERROR (fewer than n positive pivots)
+    // or OSQP_MEM_ALLOC_ERROR.
+    c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv);
+    void Solve(c_float* b) override { m_ldl.Solve(b); }
+    bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
+
+  private:
+    c_int m_m = 0;
+    SparseLdl m_ldl;
+    Buffer<SparseLdl::Index> m_rhoSlot;  // entry of the -1/rho_i diagonal
+};
+
+}  // namespace eis::qp

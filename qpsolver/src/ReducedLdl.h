@@ -1,0 +1,49 @@
+// Back end on the reduced system: nu is eliminated, leaving the n x n positive definite
+//   M = P + sigma I + A' diag(rho) A,   M x = b_x + A' diag(rho) b_z,   nu = diag(rho)(A x - b_z).
+// Same solution as the KKT system; much smaller when every row of A has few entries, as in the
+// path-smoothing problems. M is positive definite exactly when the KKT matrix has n positive
+// pivots, so the convexity test carries over.
+#pragma once
+
+#include "qpsolver/include/osqp.h"
+#include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/SparseLdl.h"
+
+namespace eis::qp {
+
+class ReducedLdl final : public LinearSystem {
+  public:
+    // True when the rows of A are short enough for M to stay about as sparse as P.
+    static bool Suits(const csc& A);
+    // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
+    // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
+    c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
+    void Solve(c_float* b) override;
+    bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
+
+  private:
+    using Index = SparseLdl::Index;
+
+    bool BuildRows(const csc& A);
+    bool BuildPattern(const csc& P, c_float sigma);
+    void Assemble();
+
+    const csc* m_A = nullptr;
+    const c_float* m_rho = nullptr;
+    c_int m_n = 0;
+    c_int m_m = 0;
+    // A by rows: entries of row r are m_rowEntry[m_rowPtr[r] .. m_rowPtr[r + 1]), indices into A.
+    Buffer<Index> m_rowPtr, m_rowEntry;
+    Buffer<Index> m_entryCol;  // column of each entry of A
+    // Upper triangle of M; m_base holds P + sigma I on that pattern.
+    Buffer<Index> m_Mp, m_Mi;
+    Buffer<c_float> m_base, m_Mx;
+    // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M.
+    Buffer<Index> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
+    Index m_pairs = 0;
+    Buffer<c_float> m_workN, m_workM;
+    SparseLdl m_ldl;
+};
+
+}  // namespace eis::qp

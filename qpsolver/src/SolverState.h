@@ -1,0 +1,49 @@
+// Everything a workspace owns. Allocated once in setup; a solve only reads and writes it.
+#pragma once
+
+#include "qpsolver/include/osqp.h"
+#include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/KktLdl.h"
+#include "qpsolver/src/ReducedLdl.h"
+#include "qpsolver/src/Residuals.h"
+#include "qpsolver/src/Scaling.h"
+
+struct OSQPSolverState {
+    // Copies of the problem; scaled in place during setup.
+    eis::qp::Buffer<c_int> Pp, Pi, Ap, Ai;
+    eis::qp::Buffer<c_float> Px, Ax, q, l, u;
+    csc P{};
+    csc A{};
+
+    OSQPData data{};
+    OSQPSettings settings{};
+    OSQPSolution solution{};
+    OSQPInfo info{};
+    OSQPWorkspace pub{};
+
+    eis::qp::Scaling scaling;
+    eis::qp::Buffer<signed char> rowClass;  // eis::qp::RowClass per row
+    eis::qp::Buffer<c_float> rhoVec, rhoInvVec;
+
+    // Iterates in scaled space. x/xPrev and z/zPrev alternate between two buffers.
+    eis::qp::Buffer<c_float> xBuf[2], zBuf[2];
+    c_float* x = nullptr;
+    c_float* xPrev = nullptr;
+    c_float* z = nullptr;
+    c_float* zPrev = nullptr;
+    eis::qp::Buffer<c_float> y, deltaX, deltaY, xzTilde;
+    eis::qp::Buffer<c_float> solX, solY;
+
+    // Products and residual vectors of the last residual evaluation.
+    eis::qp::Buffer<c_float> AxVec, PxVec, AtyVec, primVec, dualVec;
+    // Work vectors of the infeasibility tests.
+    eis::qp::Buffer<c_float> workN, workM;
+    eis::qp::Residuals residuals;
+
+    eis::qp::KktLdl kkt;
+    eis::qp::ReducedLdl reduced;
+    eis::qp::LinearSystem* linsys = nullptr;
+
+    c_int n() const { return data.n; }
+    c_int m() const { return data.m; }
+};

@@ -1,0 +1,112 @@
+#include "qpsolver/src/SparseLdl.h"
+
+#include <suitesparse/amd.h>
+extern "C" {
+// The LDL header declares C functions without C++ linkage guards.
+#include <suitesparse/ldl.h>
+}
+
+namespace eis::qp {
+
+c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
+    m_dim = dim;
+    if (!m_perm.Allocate(static_cast<size_t>(dim))) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, nullptr);
+    if (status == AMD_OUT_OF_MEMORY) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    if (status != AMD_OK && status != AMD_OK_BUT_JUMBLED) {
+        return OSQP_LINSYS_SOLVER_INIT_ERROR;
+    }
+    const c_int permuted = Permute(p, i, x);
+    return permuted != 0 ? permuted : AllocateFactor();
+}
+
+c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
+    const auto dim = static_cast<size_t>(m_dim);
+    const auto nnz = static_cast<size_t>(p[m_dim]);
+    Buffer<Index> pinv, cursor;
+    if (!pinv.Allocate(dim) || !cursor.Allocate(dim) || !m_slot.Allocate(nnz) ||
+        !m_Kp.Allocate(dim + 1) || !m_Ki.Allocate(nnz) || !m_Kx.Allocate(nnz)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    for (Index k = 0; k < m_dim; ++k) {
+        pinv[m_perm[k]] = k;
+    }
+    // Entry (r, j) moves to (min(pi_r, pi_j), max(pi_r, pi_j)); columns are filled in the
+    // original column-major order, so the entries inside a new column are not sorted.
+    for (Index j = 0; j < m_dim; ++j) {
+        for (Index k = p[j]; k < p[j + 1]; ++k) {
+            const Index a = pinv[i[k]];
+            const Index b = pinv[j];
+            ++cursor[a > b ? a : b];
+        }
+    }
+    m_Kp[0] = 0;
+    for (Index c = 0; c < m_dim; ++c) {
+        m_Kp[c + 1] = m_Kp[c] + cursor[c];
+        cursor[c] = m_Kp[c];
+    }
+    for (Index j = 0; j < m_dim; ++j) {
+        for (Index k = p[j]; k < p[j + 1]; ++k) {
+            const Index a = pinv[i[k]];
+            const Index b = pinv[j];
+            const Index q = cursor[a > b ? a : b]++;
+            m_Ki[q] = a < b ? a : b;
+            m_Kx[q] = x[k];
+            m_slot[k] = q;
+        }
+    }
+    return 0;
+}
+
+c_int SparseLdl::AllocateFactor() {
+    const auto dim = static_cast<size_t>(m_dim);
+    if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
+        !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
+        !m_Dinv.Allocate(dim) || !m_Y.Allocate(dim) || !m_X.Allocate(dim)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
+                   m_flag.data(), nullptr, nullptr);
+    const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
+    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    return 0;
+}
+
+SparseLdl::Index SparseLdl::Factor() {
+    const Index done =
+        ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
+                      m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
+                      m_pattern.data(), m_flag.data(), nullptr, nullptr);
+    if (done != m_dim) {
+        return -1;
+    }
+    Index positive = 0;
+    for (Index k = 0; k < m_dim; ++k) {
+        positive += m_D[k] > 0.0 ? 1 : 0;
+        m_Dinv[k] = 1.0 / m_D[k];
+    }
+    return positive;
+}
+
+void SparseLdl::Solve(c_float* b) {
+    c_float* x = m_X.data();
+    for (Index k = 0; k < m_dim; ++k) {
+        x[k] = b[m_perm[k]];
+    }
+    ldl_l_lsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
+    for (Index k = 0; k < m_dim; ++k) {
+        x[k] *= m_Dinv[k];
+    }
+    ldl_l_ltsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
+    for (Index k = 0; k < m_dim; ++k) {
+        b[m_perm[k]] = x[k];
+    }
+}
+
+}  // namespace eis::qp

@@ -1,0 +1,40 @@
+// LDL' of a symmetric matrix given by its upper triangle: AMD ordering and the elimination tree
+// once, numeric factorisations as often as the values change.
+#pragma once
+
+#include <suitesparse/SuiteSparse_config.h>
+
+#include "qpsolver/include/osqp.h"
+#include "qpsolver/src/Buffer.h"
+
+namespace eis::qp {
+
+class SparseLdl {
+  public:
+    using Index = SuiteSparse_long;
+
+    // Orders and analyses the dim x dim upper triangle (p, i, x); every column must hold its
+    // diagonal. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR or OSQP_MEM_ALLOC_ERROR.
+    c_int Analyse(Index dim, const Index* p, const Index* i, const c_float* x);
+    // Value of entry k of the matrix passed to Analyse (in its storage order).
+    void SetValue(Index k, c_float v) { m_Kx[m_slot[k]] = v; }
+    // Numeric factorisation; the number of positive pivots, or -1 on a zero pivot.
+    Index Factor();
+    // Overwrites b with the solution of K x = b.
+    void Solve(c_float* b);
+
+  private:
+    c_int Permute(const Index* p, const Index* i, const c_float* x);
+    c_int AllocateFactor();
+
+    Index m_dim = 0;
+    // Permuted upper triangle; columns keep the visiting order of the original columns.
+    Buffer<Index> m_Kp, m_Ki;
+    Buffer<c_float> m_Kx;
+    Buffer<Index> m_perm;  // perm[k] = original index at position k
+    Buffer<Index> m_slot;  // original entry -> position in m_Kx
+    Buffer<Index> m_Lp, m_Li, m_parent, m_lnz, m_flag, m_pattern;
+    Buffer<c_float> m_Lx, m_D, m_Dinv, m_Y, m_X;
+};
+
+}  // namespace eis::qp
