@@ -21,14 +21,6 @@ double NeighbourWeight(double lead, double gap) {
 
 }  // namespace
 
-bool frameInfo::HasObject(bool present, const char* what, const char* function) const {
-    if (!present) {
-        EIS_LOG_FN(::eis::platform::kLogError, EIS_TAG_ALGO, function,
-                   "frameInfo: %s of the frame is missing", what);
-    }
-    return present;
-}
-
 int frameInfo::FetchFeaturePoint(const frameInfo& previous, const WarpResult& previousResult) {
     if (!HasObject(m_featureInfo && m_gridInfo && previous.m_featureInfo && previous.m_gridInfo,
                    "feature or grid object", __func__)) {

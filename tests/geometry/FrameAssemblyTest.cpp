@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DataFlow.h"
@@ -81,6 +83,36 @@ TEST(FrameAssemblyTest, InitialFrameInfoGivesTheRecordFreshObjects) {
     EXPECT_EQ(frame.m_featureInfo->disFlag, 0);
     EXPECT_EQ(frame.m_isPannningRotX, 0);
     EXPECT_EQ(frame.m_isPannningRotY, 0);
+}
+
+// A record that never got its objects (or parameters the core failed to fill) is refused with
+// an error line instead of being dereferenced.
+TEST(FrameAssemblyTest, MissingObjectsOrParametersAreRefused) {
+    DataFlow dataFlow;
+    frameInfo bare;
+    frameInfo other;
+    const auto timing = Timing(27, 35);
+    const auto crop = Crop(1000, 800, 900, 700);
+    frameInfo ready = NewFrame();
+    const std::vector<std::pair<const char*, std::function<int()>>> steps = {
+        {"sensor data", [&] { return bare.AcceptSensorData(dataFlow, timing, crop); }},
+        {"crop", [&] { return bare.AcceptCropInfo(crop); }},
+        {"margin", [&] { return bare.AcceptPadFree(); }},
+        {"timing", [&] { return bare.AcceptFrameInfo(timing); }},
+        {"rows", [&] { return bare.AcceptGridData(dataFlow); }},
+        {"feature points", [&] { return bare.FetchFeaturePoint(other, other.m_warpResult); }},
+        {"warp margin", [&] { return bare.UpdateWarpMargin(); }},
+        {"row offsets", [&] { return bare.CalRowOffsets(0, 1, 0, 0, 0, 0); }},
+        {"no frame parameter", [&] { return ready.AcceptSensorData(dataFlow, nullptr, crop); }},
+        {"no crop parameter", [&] { return ready.AcceptCropInfo(nullptr); }},
+        {"no timing parameter", [&] { return ready.AcceptFrameInfo(nullptr); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        LogCapture capture;
+        EXPECT_EQ(step(), 1);
+        EXPECT_EQ(capture.Texts(kLogError).size(), 1u);
+    }
 }
 
 TEST(FrameAssemblyTest, ControlFlagsRenewOnlyTheObjectsThatAskForIt) {
