@@ -1,8 +1,9 @@
 // Which record type travels under which data key, so callers can stage and fetch typed
-// records without naming the key twice. The feature processor adds its own specialisation.
+// records without naming the key twice.
 #pragma once
 
 #include "data/DataKey.h"
+#include "data/FeatureDataInfo.h"
 #include "data/FovcInfo.h"
 #include "data/GyroDataStruct.h"
 #include "data/GyroSample.h"
@@ -34,6 +35,10 @@ template <>
 struct SampleKind<SatDataStruct> {
     static constexpr DataKey kKey = kDataKeySat;
 };
+template <>
+struct SampleKind<FeatureDataInfo> {
+    static constexpr DataKey kKey = kDataKeyFeature;
+};
 
 template <>
 struct LookupKind<GyroDataStruct> {
@@ -54,4 +59,8 @@ struct LookupKind<SatDataStruct> {
 template <>
 struct LookupKind<LdcStruct> {
     static constexpr DataKey kKey = kDataKeyLdc;
+};
+template <>
+struct LookupKind<FeatureDataInfo> {
+    static constexpr DataKey kKey = kDataKeyFeature;
 };

@@ -46,3 +46,11 @@ int32_t save_fovc_data(const FovcInfo& /*sample*/, int32_t /*count*/, uint8_t du
     }
     return 0;
 }
+
+int32_t save_feature_data(const FeatureDataInfo& /*sample*/, int32_t /*count*/, uint8_t dumpSwitch,
+                          const char* /*prefix*/) {
+    if (!DumpOn(dumpSwitch)) {
+        return 0;
+    }
+    return 0;
+}

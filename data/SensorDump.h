@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/FeatureDataInfo.h"
 #include "data/FovcInfo.h"
 #include "data/GyroSample.h"
 #include "data/OisInfo.h"
@@ -17,6 +18,9 @@ int32_t save_sat_data(const SatDataStruct& sample, int32_t count, uint8_t dumpSw
                       const char* prefix);
 int32_t save_fovc_data(const FovcInfo& sample, int32_t count, uint8_t dumpSwitch,
                        const char* prefix);
+// One line per point pair after the header "frametime,pre_x,pre_y,cur_x,cur_y".
+int32_t save_feature_data(const FeatureDataInfo& sample, int32_t count, uint8_t dumpSwitch,
+                          const char* prefix);
 
 // The current data-dump switch as the byte the routines take.
 uint8_t DataDumpSwitch();

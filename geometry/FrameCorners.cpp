@@ -22,26 +22,30 @@ float LastOutputPixel(float source, float destination) {
 }  // namespace
 
 int frameInfo::OutputWarpCorners() {
-    m_warpResult.frameId = m_frameStruct.frameId;
-    m_warpResult.timeStamp = m_frameStruct.frameTimeNs;
+    CopyResultGeometry(m_warpResult);
+    return getWarpCorners(m_warpResult);
+}
+
+void frameInfo::CopyResultGeometry(WarpResult& result) const {
+    result.frameId = m_frameStruct.frameId;
+    result.timeStamp = m_frameStruct.frameTimeNs;
     if (m_gridInfo) {
-        m_warpResult.gridHnum = m_gridInfo->gridHnum;
-        m_warpResult.gridWnum = m_gridInfo->gridWnum;
-        m_warpResult.stepY = m_gridInfo->stepY;
-        m_warpResult.stepX = m_gridInfo->stepX;
-        m_warpResult.offsetY = m_gridInfo->offsetY;
-        m_warpResult.offsetX = m_gridInfo->offsetX;
+        result.gridHnum = m_gridInfo->gridHnum;
+        result.gridWnum = m_gridInfo->gridWnum;
+        result.stepY = m_gridInfo->stepY;
+        result.stepX = m_gridInfo->stepX;
+        result.offsetY = m_gridInfo->offsetY;
+        result.offsetX = m_gridInfo->offsetX;
     }
     if (m_cropInfo) {
         const CropStruct& crop = m_cropInfo->cropData;
-        m_warpResult.srcW = crop.srcW;
-        m_warpResult.srcH = crop.srcH;
-        m_warpResult.dstW = crop.dstW;
-        m_warpResult.dstH = crop.dstH;
-        m_warpResult.eisExtra0 = crop.eisExtra0;
-        m_warpResult.eisExtra1 = crop.eisExtra1;
+        result.srcW = crop.srcW;
+        result.srcH = crop.srcH;
+        result.dstW = crop.dstW;
+        result.dstH = crop.dstH;
+        result.eisExtra0 = crop.eisExtra0;
+        result.eisExtra1 = crop.eisExtra1;
     }
-    return getWarpCorners(m_warpResult);
 }
 
 int frameInfo::getWarpCorners(const WarpResult& result) {

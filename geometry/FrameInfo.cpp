@@ -33,6 +33,14 @@ bool frameInfo::HasWarpObjects(const char* function) const {
     return false;
 }
 
+bool frameInfo::HasObject(bool present, const char* what, const char* function) const {
+    if (!present) {
+        EIS_LOG_FN(::eis::platform::kLogError, EIS_TAG_ALGO, function,
+                   "frameInfo: %s of the frame is missing", what);
+    }
+    return present;
+}
+
 RetCode frameInfo::PanningJudge(const GyroDataStruct& previous) {
     const PanningMotion motion =
         PanningMotionOf(m_smoothedCenter.x - previous.x, m_smoothedCenter.y - previous.y,

@@ -3,6 +3,7 @@
 // Copies share the held objects.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,12 +27,58 @@
 class DataFlow;
 class FeatureInfo;
 
+// The six control flags of a frame, in this order.
+enum ControlFlagIndex : size_t {
+    kFovcFlag = 0,
+    kLdcFlag,
+    kSatFlag,
+    kDisFlag,
+    kOisFlag,
+    kErsFlag,
+    kControlFlagCount,
+};
+using ControlFlags = std::array<int32_t, kControlFlagCount>;
+
 class frameInfo {
   public:
     frameInfo();
     frameInfo(const frameInfo&) = default;
     frameInfo& operator=(const frameInfo&) = default;
     virtual ~frameInfo();
+
+    // Assembly of the frame, called in this order per frame after InitialFrameInfo once.
+    // Gives the record its objects (allocated without throwing). 1, with an error line, when
+    // any is missing afterwards.
+    int InitialFrameInfo();
+    // Stores the flags; fresh FOV compensation, lens distortion, feature and alignment objects
+    // where the flags ask for them, and each of the four its own flag. 1 when a fresh object
+    // could not be made (the old one stays).
+    int InitialControlFlag(const ControlFlags& flags);
+    // Alignment matrix, focus record, distortion table and feature pairs of the frame.
+    int AcceptSensorData(const DataFlow& dataManager,
+                         const std::shared_ptr<const FrameStruct>& frameParam,
+                         const std::shared_ptr<const CropStruct>& cropParam);
+    // The crop, with the window and pixel factors from the crop mode's strategy (skipped for a
+    // mode without one), FOV compensation and lens distortion.
+    int AcceptCropInfo(const std::shared_ptr<const CropStruct>& cropParam);
+    // The margin chain over the frame's crop; a vanishing zoom factor becomes 1; the feature
+    // displacement limit becomes pixels.
+    int AcceptPadFree();
+    // Grid and row timing, unwarped grid positions, and the timing rescaled to the image band.
+    int AcceptFrameInfo(const std::shared_ptr<const FrameStruct>& frameParam);
+    // Per-row gyro and OIS samples and their values at the image centre row.
+    int AcceptGridData(const DataFlow& dataManager);
+
+    // Feature displacement of this frame against the previous frame `previous`, whose warp
+    // `previousResult` the caller chooses, and the feature path step from it.
+    int FetchFeaturePoint(const frameInfo& previous, const WarpResult& previousResult);
+    // The digital path's margins from the corner displacement of this frame's warp.
+    int UpdateWarpMargin();
+    // One translation per grid row: the smoothed minus the measured feature path, interpolated
+    // in time towards the older (tPrev, us) or newer (tNext) neighbour's path, times the
+    // digital reduce factor.
+    int CalRowOffsets(int64_t tPrev, int64_t tNext, double prevX, double prevY, double nextX,
+                      double nextY);
 
     // The smoothed rotation at the frame centre (x, y, z of `rotation`), stamped like the centre
     // gyro value.
@@ -101,6 +148,11 @@ class frameInfo {
 
   private:
     bool HasWarpObjects(const char* function) const;
+    bool HasObject(bool present, const char* what, const char* function) const;
+    void CopyResultGeometry(WarpResult& result) const;
+    void FetchSatMatrix(const DataFlow& dataManager, int64_t frameTime);
+    void FillReferenceGrid();
+    void AcceptCenterValues();
     void ApplyFaceFactor();
     OisShift RowOisShift(size_t row) const;
     RotationDelta RowDelta(size_t row, int mode) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "geometry/FeatureInfo.h"
 #include "geometry/LensDistortion.h"
 #include "geometry/PadFree.h"
 
@@ -67,6 +68,35 @@ TEST(PadFreeTest, ChainAppliesEnabledComponentsInTurn) {
 
     EXPECT_EQ(frame.ApplyPadFree(nullptr, true), 0);
     EXPECT_EQ(frame.padH, 137);
+}
+
+// The feature path keeps its share of each margin; the frame keeps the rest (both truncated from
+// the old values). Switched off, it keeps nothing.
+TEST(PadFreeTest, FeaturePathTakesItsShareOfTheMargin) {
+    struct Case {
+        int32_t disFlag;
+        float shareX, shareY;
+        int32_t featurePadW, featurePadH, padW, padH;
+    } const cases[] = {
+        {1, 0.25f, 0.0f, 50, 0, 150, 150},
+        {2, 0.3f, 0.5f, 60, 75, 140, 75},
+        {0, 0.25f, 0.5f, 0, 0, 200, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disFlag);
+        PadFree frame;
+        frame.InitPadFree(MarginCrop(4000.0f, 3600.0f, 3000.0f, 2700.0f, 1.0f));
+        FeatureInfo feature;
+        feature.disFlag = c.disFlag;
+        feature.featureMarginX = c.shareX;
+        feature.featureMarginY = c.shareY;
+        feature.featurePadW = feature.featurePadH = -1;  // stale values of an earlier frame
+        frame.ApplyPadFree(&feature, true);
+        EXPECT_EQ(feature.featurePadW, c.featurePadW);
+        EXPECT_EQ(feature.featurePadH, c.featurePadH);
+        EXPECT_EQ(frame.padW, c.padW);
+        EXPECT_EQ(frame.padH, c.padH);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// Frame timing and the per-row samples of a frame: grid set-up, unwarped grid positions, timing
+// rescaled to the image band, and the gyro and OIS values at the image centre row.
+#include <algorithm>
+#include <cmath>
+
+#include "api/base/Log.h"
+#include "common/bounded/BoundedMemory.h"
+#include "data/DataKey.h"
+#include "data/DataStatus.h"
+#include "data/TimeUnit.h"
+#include "geometry/FrameInfo.h"
+
+namespace {
+
+// The two rows around fractional row `coord` and their weights, indices clamped into the list.
+struct RowBlend {
+    size_t lower;
+    size_t upper;
+    double lowerWeight;
+    double upperWeight;
+};
+
+RowBlend BlendAt(float coord, size_t rows) {
+    const float r0 = std::floor(coord);
+    const float r1 = r0 + 1.0f;
+    const auto clampRow = [rows](float r) {
+        return static_cast<size_t>(std::clamp(r, 0.0f, static_cast<float>(rows - 1)));
+    };
+    return {clampRow(r0), clampRow(r1), static_cast<double>(r1 - coord),
+            static_cast<double>(coord - r0)};
+}
+
+// dataStatus of a value blended from two rows: theirs when they agree.
+int32_t StatusOf(int32_t a, int32_t b) {
+    return a == b ? a : kDataStatusMixed;
+}
+
+}  // namespace
+
+void frameInfo::FillReferenceGrid() {
+    m_warpResult.valid = 0;
+    m_warpResult.refX.clear();
+    m_warpResult.refY.clear();
+    const GridInfo& grid = *m_gridInfo;
+    for (int32_t i = 0; i < grid.gridHnum; ++i) {
+        for (int32_t j = 0; j < grid.gridWnum; ++j) {
+            m_warpResult.refX.push_back(std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX));
+            m_warpResult.refY.push_back(std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY));
+        }
+    }
+}
+
+int frameInfo::AcceptFrameInfo(const std::shared_ptr<const FrameStruct>& frameParam) {
+    if (!HasObject(frameParam != nullptr, "frame parameter", __func__) ||
+        !HasObject(m_gridInfo && m_padFree, "grid or margin object", __func__)) {
+        return 1;
+    }
+    const PadFree& padFree = *m_padFree;
+    m_gridInfo->SetGridSize(frameParam->gridHnum, frameParam->gridWnum, padFree);
+    m_gridInfo->SetGridTime(*frameParam, padFree);
+    FillReferenceGrid();
+    memcpy_s(&m_frameStruct, sizeof(m_frameStruct), frameParam.get(), sizeof(FrameStruct));
+    // Focal length in source-image pixels of the band the image uses, and that band's readout.
+    m_frameStruct.focalLength = m_frameStruct.focalLength * padFree.srcW / padFree.zoomFactor;
+    m_frameStruct.rollingShutter =
+        TruncToInt32(padFree.zoomFactor * static_cast<float>(m_frameStruct.rollingShutter));
+    EIS_LOGD_IF(g_switch.log.frameInfo,
+                "FrameTime: frameTime [%llu], rollingShutter [%llu], exposure_us[%d], gyroOffset "
+                "[%d], oisOffset [%d]",
+                static_cast<unsigned long long>(m_frameStruct.frameTime),
+                static_cast<unsigned long long>(m_frameStruct.rollingShutter),
+                m_frameStruct.exposure_us, m_frameStruct.gyroOffset, m_frameStruct.oisOffset);
+    EIS_LOGD_IF(g_switch.log.frameInfo,
+                "FrameStruct: sensorId [%d], frameId [%d], gridHnum[%d], gridWnum [%d], "
+                "focalLength [%f]",
+                m_frameStruct.sensorId, m_frameStruct.frameId, m_frameStruct.gridHnum,
+                m_frameStruct.gridWnum, m_frameStruct.focalLength);
+    return 0;
+}
+
+int frameInfo::AcceptGridData(const DataFlow& dataManager) {
+    if (!HasObject(m_gridInfo && m_cropInfo, "grid or crop object", __func__)) {
+        return 1;
+    }
+    FindGyroGridData(dataManager, kDataKeyGyro, m_frameStruct.gyroOffset);
+    FindOisGridData(dataManager, kDataKeyOis, m_frameStruct.oisOffset);
+    AcceptCenterValues();
+    return 0;
+}
+
+void frameInfo::AcceptCenterValues() {
+    if (m_gyroGrid.empty()) {
+        return;
+    }
+    const float centerRow = m_gridInfo->GetRowCoord(m_cropInfo->cropData.srcH * 0.5f);
+    const RowBlend blend = BlendAt(centerRow, m_gyroGrid.size());
+    const GyroDataStruct& g0 = m_gyroGrid[blend.lower];
+    const GyroDataStruct& g1 = m_gyroGrid[blend.upper];
+    m_centerGyro.x = g0.x * blend.lowerWeight + g1.x * blend.upperWeight;
+    m_centerGyro.y = g0.y * blend.lowerWeight + g1.y * blend.upperWeight;
+    m_centerGyro.z = g0.z * blend.lowerWeight + g1.z * blend.upperWeight;
+    m_centerGyro.dataStatus = StatusOf(g0.dataStatus, g1.dataStatus);
+    if (oisFlag == 0 || m_oisGrid.size() != m_gyroGrid.size()) {
+        return;
+    }
+    const OisDataStruct& o0 = m_oisGrid[blend.lower];
+    const OisDataStruct& o1 = m_oisGrid[blend.upper];
+    // Shift-form rows hold two values; what a row lacks counts as 0.
+    const auto value = [](const OisDataStruct& row, size_t k) {
+        return k < row.data.size() ? row.data[k] : 0.0;
+    };
+    for (size_t k = 0; k < m_centerOis.data.size(); ++k) {
+        m_centerOis.data[k] = value(o0, k) * blend.lowerWeight + value(o1, k) * blend.upperWeight;
+    }
+    m_centerOis.dataStatus = StatusOf(o0.dataStatus, o1.dataStatus);
+}
