@@ -38,7 +38,9 @@ const char* TraceFilePath() {
     return (path != nullptr && path[0] != '\0') ? path : nullptr;
 }
 
-long ThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
+long ThreadId() {
+    return static_cast<long>(syscall(SYS_gettid));
+}
 
 long long NowMicros() {
     timeval now{};
@@ -88,9 +90,13 @@ void Record(char phase, const std::string& name) {
 
 }  // namespace
 
-bool TraceIsReady() { return State().ready.load(std::memory_order_acquire); }
+bool TraceIsReady() {
+    return State().ready.load(std::memory_order_acquire);
+}
 
-void TraceSetup() { State().ready.store(true, std::memory_order_release); }
+void TraceSetup() {
+    State().ready.store(true, std::memory_order_release);
+}
 
 uint64_t TraceEnabledTags() {
     std::lock_guard<std::mutex> lock(State().mutex);

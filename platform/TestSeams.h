@@ -14,7 +14,7 @@ struct LogRecord {
 
 // While alive, every log line is collected here instead of being written out.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -42,7 +42,7 @@ struct TraceEvent {
 
 // While alive, the camera trace tag is enabled and markers are collected here.
 class TraceCapture {
-public:
+  public:
     TraceCapture();
     ~TraceCapture();
     TraceCapture(const TraceCapture&) = delete;

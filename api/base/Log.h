@@ -14,19 +14,18 @@ void LogWrite(int priority, const char* tag, const char* format, ...)
 // A line with the "[%s.%-4d] " prefix naming `function` and the source line.
 #define EIS_LOG_FN(priority, tag, function, fmt, ...) \
     LogWrite(priority, tag, "[%s.%-4d] " fmt, function, __LINE__, ##__VA_ARGS__)
-#define EIS_LOG_AT(priority, tag, fmt, ...) \
-    EIS_LOG_FN(priority, tag, __func__, fmt, ##__VA_ARGS__)
+#define EIS_LOG_AT(priority, tag, fmt, ...) EIS_LOG_FN(priority, tag, __func__, fmt, ##__VA_ARGS__)
 
 #define EIS_LOGE(fmt, ...) EIS_LOG_AT(::eis::platform::kLogError, EIS_TAG_ALGO, fmt, ##__VA_ARGS__)
 #define EIS_LOGW(fmt, ...) EIS_LOG_AT(::eis::platform::kLogWarn, EIS_TAG_ALGO, fmt, ##__VA_ARGS__)
 #define EIS_LOGI(fmt, ...) EIS_LOG_AT(::eis::platform::kLogInfo, EIS_TAG_ALGO, fmt, ##__VA_ARGS__)
 
 // Debug lines are always behind a switch; the arguments are not evaluated when it is off.
-#define EIS_LOGD_IF(on, fmt, ...)                                                       \
-    do {                                                                                \
-        if (on) {                                                                       \
-            EIS_LOG_AT(::eis::platform::kLogDebug, EIS_TAG_ALGO, fmt, ##__VA_ARGS__);   \
-        }                                                                               \
+#define EIS_LOGD_IF(on, fmt, ...)                                                     \
+    do {                                                                              \
+        if (on) {                                                                     \
+            EIS_LOG_AT(::eis::platform::kLogDebug, EIS_TAG_ALGO, fmt, ##__VA_ARGS__); \
+        }                                                                             \
     } while (0)
 
 // A debug line inside a block that has already tested its switch.

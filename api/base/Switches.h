@@ -7,12 +7,12 @@
 #include <cstdint>
 
 class RelaxedFlag {
-public:
+  public:
     bool load() const { return m_value.load(std::memory_order_relaxed) != 0; }
     void store(bool on) { m_value.store(on ? 1 : 0, std::memory_order_relaxed); }
     operator bool() const { return load(); }
 
-private:
+  private:
     std::atomic<uint8_t> m_value{0};
 };
 
@@ -41,7 +41,9 @@ struct DebugSwitch {
 extern ApiSwitch g_apiSwitch;
 extern DebugSwitch g_switch;
 
-inline bool WorkflowOpen() { return g_apiSwitch.workflowOpen; }
+inline bool WorkflowOpen() {
+    return g_apiSwitch.workflowOpen;
+}
 
 constexpr const char* kWorkflowSwitchProperty = "vendor.eistnr.workflow_switch_open";
 constexpr const char* kPmuSwitchProperty = "vendor.eistnr.pmu_switch_open";

@@ -34,8 +34,9 @@ void TimedBlock::Close() {
         long long micros = (static_cast<long long>(end.tv_sec) - m_start.tv_sec) * 1000000LL +
                            (end.tv_usec - m_start.tv_usec);
         float millis = static_cast<float>(micros) * 0.001f;
-        LogWrite(eis::platform::kLogInfo, EIS_TAG_ALGO, "[%s.%-4d] [ALGOTIME] %36s cost: %8.2f ms\n",
-                 m_function, m_line, m_name, static_cast<double>(millis));
+        LogWrite(eis::platform::kLogInfo, EIS_TAG_ALGO,
+                 "[%s.%-4d] [ALGOTIME] %36s cost: %8.2f ms\n", m_function, m_line, m_name,
+                 static_cast<double>(millis));
     }
     // Only a block that emitted a begin marker emits the end, so markers stay paired even if
     // the switch changes while the step runs.

@@ -5,7 +5,7 @@
 
 // Opens at construction and closes once, at Close() or at the end of the scope, on every path.
 class TimedBlock {
-public:
+  public:
     TimedBlock(const char* function, int line, const char* name);
     ~TimedBlock() { Close(); }
     TimedBlock(const TimedBlock&) = delete;
@@ -13,7 +13,7 @@ public:
 
     void Close();
 
-private:
+  private:
     const char* m_function;
     int m_line;
     const char* m_name;

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool InRange(size_t destMax) { return destMax != 0 && destMax <= kBoundedMaxCapacity; }
+bool InRange(size_t destMax) {
+    return destMax != 0 && destMax <= kBoundedMaxCapacity;
+}
 
 bool Overlaps(const void* dest, const void* src, size_t count) {
     auto d = reinterpret_cast<uintptr_t>(dest);
