@@ -16,12 +16,12 @@ double AxisRange(const kolm::NdimArray<double>& path) {
     return std::fabs(path.max() - path.min()) + kRangeFloor;
 }
 
-// a_k of one axis from its own range, the sum of the other two ranges, 1 / (sum of all three)
-// and its interior extremum count plus one.
-double WeightByMode(int32_t mode, double range, double otherRanges, double inverseTotal,
-                    double count) {
-    double othersShare = otherRanges * inverseTotal;
-    double ownShare = range * inverseTotal;
+// a_k of one axis from its own range, the sum of the other two ranges, the sum of all three
+// and its interior extremum count plus one. The other axes' share is scaled by 1 / total, the
+// axis's own share is a true quotient.
+double WeightByMode(int32_t mode, double range, double otherRanges, double total, double count) {
+    double othersShare = otherRanges * (1.0 / total);
+    double ownShare = range / total;
     switch (mode) {
         case 2:
             return othersShare * othersShare;
@@ -57,12 +57,11 @@ void Optimization::ComputeAxisWeights(const GypArryDataTag& rawPath, double outW
         range[k] = AxisRange(rawPath.midRot[k]);
         count[k] = static_cast<double>(rawPath.midRot[k].countExtrema() + 1);
     }
-    double inverseTotal = 1.0 / (range[kAxisX] + range[kAxisY] + range[kAxisZ]);
+    double total = range[kAxisX] + range[kAxisY] + range[kAxisZ];
     double otherRanges[3] = {range[kAxisY] + range[kAxisZ], range[kAxisX] + range[kAxisZ],
                              range[kAxisX] + range[kAxisY]};
     for (int32_t k = 0; k < 3; ++k) {
-        m_axisWeight[k] =
-            WeightByMode(m_weightMode, range[k], otherRanges[k], inverseTotal, count[k]);
+        m_axisWeight[k] = WeightByMode(m_weightMode, range[k], otherRanges[k], total, count[k]);
         outWeights[k] = m_axisWeight[k];
     }
 }

@@ -223,6 +223,30 @@ TEST_P(WeightMode, AxisWeights) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, WeightMode, ::testing::ValuesIn(kWeightModes));
 
+// Modes 4 and 5 square the quotient range / total itself; scaling by 1 / total instead rounds
+// differently for the Z axis of this window.
+TEST(Optimization, OwnShareModesDivideByTheTotal) {
+    GypArryDataTag window = MakeWindow(5);
+    window.midRot[kAxisX] = Row({0, 1, 0, 1, 0});
+    window.midRot[kAxisY] = Row({0, 0.25, 0.5, 0.75, 1});
+    window.midRot[kAxisZ] = Row({0, 0.5, 1, 1.5, 2});
+    const double range[3] = {1.0 + 1e-8, 1.0 + 1e-8, 2.0 + 1e-8};
+    const double count[3] = {4.0, 1.0, 1.0};
+    const double total = range[0] + range[1] + range[2];
+    for (float mode : {4.0f, 5.0f}) {
+        AlgoInfo info = MakeAlgoInfo(mode);
+        Optimization objective;
+        objective.SetParams(&info);
+        double a[3];
+        objective.ComputeAxisWeights(window, a);
+        for (int32_t k = 0; k < 3; ++k) {
+            double share = range[k] / total;
+            EXPECT_EQ(a[k], mode == 4.0f ? share * share * count[k] : share * share)
+                << "mode " << mode << " axis " << k;
+        }
+    }
+}
+
 TEST(Optimization, ModeSixExampleAndConstantAxis) {
     GypArryDataTag window = MakeWindow(5);
     window.midRot[kAxisX] = Row({0, 1, 0, 1, 0});
