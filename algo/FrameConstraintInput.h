@@ -1,6 +1,7 @@
 // Per-frame inputs of the crop-corner constraints, read from one index of the window arrays.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct FrameSizes {
@@ -29,3 +30,9 @@ struct CornerInput {
     double oisX;
     double oisY;
 };
+
+// The corner rows divide by the focal length: without a non-zero finite one they would hand
+// infinities or NaN to the solver.
+inline bool ProjectsCorners(double focalLength) {
+    return focalLength != 0.0 && std::isfinite(focalLength);
+}

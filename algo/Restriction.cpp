@@ -1,7 +1,5 @@
 #include "algo/Restriction.h"
 
-#include <cmath>
-
 #include "api/base/TimedBlock.h"
 
 namespace {
@@ -186,7 +184,7 @@ void Restriction::CornerRows(double cx, double cy, kolm::NdimArray<double>& outM
     outBound(3, 0) = ay - oisY;
     // Without a usable focal length the corner cannot be projected: the rows keep zero
     // coefficients (0 <= margin) instead of handing infinities to the solver.
-    if (!(f > 0.0) || !std::isfinite(f)) {
+    if (!ProjectsCorners(f)) {
         return;
     }
     const double u = (cy - oisY - py) / f;

@@ -1,7 +1,5 @@
 #include "algo/SatRestriction.h"
 
-#include <cmath>
-
 namespace {
 
 const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -36,7 +34,7 @@ void SatRestriction::AlignedCornerRows(const CornerInput& c, const double g[9],
     outMatrix = kolm::NdimArray<double>::zeros(kCornerRows, 3);
     outBound = kolm::NdimArray<double>::zeros(kCornerRows, 1);
     const double f = c.focalLength;
-    if (outMatrix.isEmpty() || outBound.isEmpty() || !(f > 0.0) || !std::isfinite(f)) {
+    if (outMatrix.isEmpty() || outBound.isEmpty() || !ProjectsCorners(f)) {
         // No projection without a focal length: zero rows rather than infinities.
         if (!outBound.isEmpty()) {
             outBound(0, 0) = c.oisX + c.marginX;

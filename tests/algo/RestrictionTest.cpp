@@ -227,6 +227,24 @@ TEST(Restriction, MissingFocalLengthGivesFiniteRows) {
     }
 }
 
+// Only a focal length that cannot be divided by drops the projection; a negative one is used
+// as given (row 2, coefficient 0 is f + u (cy - py + a_y), u = (cy - py) / f without OIS).
+TEST(Restriction, NegativeFocalLengthStillProjects) {
+    WindowGeometry g;
+    g.focalLength = -1500.0;
+    GypArryDataTag window = MakeWindow(1, g);
+    Restriction plain;
+    SatRestriction sat;
+    const double cy = 540.0, py = 54.0, ay = g.padY;
+    const double expected = g.focalLength + (cy - py) / g.focalLength * (cy - py + ay);
+    for (Restriction* r : {&plain, static_cast<Restriction*>(&sat)}) {
+        ConstraintsMatrix out;
+        r->InequalityConstraints(out, window, 1);
+        ASSERT_EQ(out.matrix.rows(), kRowsPerFrame);
+        EXPECT_NEAR(out.matrix(2, 0), expected, 1e-9);
+    }
+}
+
 TEST(Restriction, OisShiftMovesTheMarginWindow) {
     GypArryDataTag window = MakeWindow(1);
     window.oisStart[kAxisX](0, 0) = 10.0;
