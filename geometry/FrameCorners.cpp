@@ -83,7 +83,7 @@ int frameInfo::CalWarpPointCoord(const Point2f& point, const WarpResult& result,
     // complete cell.
     const bool inside = j >= 0 && j + 1 < result.gridWnum && i >= 0 && i + 1 < result.gridHnum;
     if (!inside || result.diffX.size() < cells || result.diffY.size() < cells || cells == 0) {
-        EIS_LOGD_IF(g_switch.log.dataCheck,
+        EIS_LOGD_IF(g_switch.log.frameInfo,
                     "GridID error: xID %d, yID %d, gridNumW %d, gridNumH %d, diff size %d", j, i,
                     result.gridWnum, result.gridHnum, static_cast<int>(result.diffX.size()));
         out = {0.0f, 0.0f};

@@ -204,9 +204,9 @@ int frameInfo::CalculateWarpGrid(const std::vector<Matrix3>& rows, WarpResult& r
         m_stabMatrix.front() = kIdentity3;
     }
     for (int32_t i = 0; i < grid.rows; ++i) {
-        const float y = std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY);
+        const float y = grid.stepY * static_cast<float>(i) - grid.offsetY;
         for (int32_t j = 0; j < grid.cols; ++j) {
-            const float x = std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX);
+            const float x = grid.stepX * static_cast<float>(j) - grid.offsetX;
             const float xc = (x - crop.srcW / 2.0f) * pixelFactorX;
             const float yc = (y - crop.srcH / 2.0f) * pixelFactorY;
             const Point2f warped = WarpPoint(rows, grid, xc, yc, rowOffsetsOn, ers);

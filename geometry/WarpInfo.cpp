@@ -50,6 +50,18 @@ int32_t ClampIndex(int32_t index, int32_t count) {
     return std::clamp(index, 0, std::max(count - 1, 0));
 }
 
+// The truncated cell of fractional index `cell`, clamped to the grid before the conversion so
+// that a point thrown far off (or NaN) by a corrupt matrix lands in the nearest cell.
+int32_t CellOf(float cell, int32_t count) {
+    if (!(cell >= 0.0f)) {
+        return 0;
+    }
+    if (cell >= static_cast<float>(count)) {
+        return std::max(count - 1, 0);
+    }
+    return ClampIndex(static_cast<int32_t>(cell), count);
+}
+
 const Matrix3& RowMatrix(const std::vector<Matrix3>& rows, int32_t row) {
     return rows[static_cast<size_t>(ClampIndex(row, static_cast<int32_t>(rows.size())))];
 }
@@ -115,8 +127,8 @@ int WarpInfo::InterpolationGridWarp(const std::vector<Matrix3>& rowMatrices,
     const float stepY = EIS_GUARD_DIVISOR(grid.stepY);
     const float gx = x + originX;
     const float gy = y + originY;
-    const int32_t j0 = ClampIndex(static_cast<int32_t>(gx / stepX), grid.cols);
-    const int32_t i0 = ClampIndex(static_cast<int32_t>(gy / stepY), grid.rows);
+    const int32_t j0 = CellOf(gx / stepX, grid.cols);
+    const int32_t i0 = CellOf(gy / stepY, grid.rows);
     const int32_t j1 = ClampIndex(j0 + 1, grid.cols);
     const int32_t i1 = ClampIndex(i0 + 1, grid.rows);
 

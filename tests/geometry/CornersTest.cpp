@@ -60,7 +60,7 @@ TEST(WarpCornersTest, PointWithoutACompleteCellIsRejected) {
     frame.OutputWarpCorners();
     const WarpResult& result = frame.m_warpResult;
     LogCapture capture;
-    g_switch.log.dataCheck.store(true);
+    g_switch.log.frameInfo.store(true);
     Point2f out{5.0f, 5.0f};
     // Grid x of column 33 (the last with a right neighbour) is 4000; the crop pad adds 200.
     EXPECT_EQ(frame.CalWarpPointCoord({3700.0f, 0.0f}, result, out), 0);
@@ -69,7 +69,7 @@ TEST(WarpCornersTest, PointWithoutACompleteCellIsRejected) {
     EXPECT_EQ(out.y, 0.0f);
     EXPECT_EQ(frame.CalWarpPointCoord({0.0f, 2980.0f}, result, out), 1);  // last row
     EXPECT_EQ(frame.CalWarpPointCoord({-600.0f, 0.0f}, result, out), 1);  // left of the grid
-    g_switch.log.dataCheck.store(false);
+    g_switch.log.frameInfo.store(false);
     const std::vector<std::string> lines = capture.Texts(kLogDebug);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "GridID error: xID 34, yID 2, gridNumW 35, gridNumH 27, diff size 945");

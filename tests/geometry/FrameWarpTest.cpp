@@ -54,22 +54,38 @@ void ExpectIdentity(const Matrix3& m, double tolerance = 1e-6) {
 }
 
 TEST(FrameWarpTest, ZeroRotationDifferenceLeavesEveryPoint) {
-    frameInfo frame = MakeWarpFrame();
-    ASSERT_EQ(frame.CalculateFrameWarp(), 0);
-    ASSERT_EQ(frame.m_rowRotations.size(), 9u);
-    for (const Matrix3& m : frame.m_rowRotations) {
-        ExpectIdentity(m);
+    WarpFrameSetup thirds;  // 1000 / 6 steps: products that are not exact in float
+    thirds.srcW = 1000.0f;
+    thirds.srcH = 1000.0f;
+    thirds.dstW = 800.0f;
+    thirds.dstH = 800.0f;
+    thirds.rows = 9;
+    thirds.cols = 9;
+    for (const WarpFrameSetup& setup : {WarpFrameSetup{}, thirds}) {
+        SCOPED_TRACE(setup.srcH);
+        frameInfo frame = MakeWarpFrame(setup);
+        ASSERT_EQ(frame.CalculateFrameWarp(), 0);
+        ASSERT_EQ(frame.m_rowRotations.size(), static_cast<size_t>(setup.rows));
+        for (const Matrix3& m : frame.m_rowRotations) {
+            ExpectIdentity(m);
+        }
+        ASSERT_EQ(frame.m_stabMatrix.size(), 1u);
+        ExpectIdentity(frame.m_stabMatrix[0]);
+        const WarpResult& result = frame.m_warpResult;
+        ASSERT_EQ(result.warpX.size(), static_cast<size_t>(setup.rows * setup.cols));
+        ExpectEveryDiff(result, 0.0f, 0.0f);
+        // Each grid point: the product rounded to float, then the offset subtracted.
+        const GridInfo& grid = *frame.m_gridInfo;
+        for (int i = 0; i < setup.rows; ++i) {
+            for (int j = 0; j < setup.cols; ++j) {
+                const size_t k = static_cast<size_t>(i * setup.cols + j);
+                ASSERT_EQ(result.warpX[k], GridX(grid, j)) << i << "," << j;
+                ASSERT_EQ(result.warpY[k], GridY(grid, i)) << i << "," << j;
+            }
+        }
+        EXPECT_EQ(result.valid, 1);
+        EXPECT_EQ(result.stabMatrix, std::vector<double>(kIdentity3.begin(), kIdentity3.end()));
     }
-    ASSERT_EQ(frame.m_stabMatrix.size(), 1u);
-    ExpectIdentity(frame.m_stabMatrix[0]);
-    const WarpResult& result = frame.m_warpResult;
-    ASSERT_EQ(result.warpX.size(), 9u * 11u);
-    ExpectEveryDiff(result, 0.0f, 0.0f);
-    const GridInfo& grid = *frame.m_gridInfo;
-    EXPECT_FLOAT_EQ(result.warpX[1 * 11 + 3], GridX(grid, 3));
-    EXPECT_FLOAT_EQ(result.warpY[1 * 11 + 3], GridY(grid, 1));
-    EXPECT_EQ(result.valid, 1);
-    EXPECT_EQ(result.stabMatrix, std::vector<double>(kIdentity3.begin(), kIdentity3.end()));
 }
 
 TEST(FrameWarpTest, OisShiftMovesEveryPointByMinusTheShift) {

@@ -58,6 +58,18 @@ TEST(InterpolationGridWarpTest, BlendsTheMatricesOfTheCellsTwoRows) {
     EXPECT_NEAR(cy, 58.0f, 1e-5f);
 }
 
+TEST(InterpolationGridWarpTest, PointFarBeyondTheGridUsesTheLastRowsMatrix) {
+    WarpInfo warp;
+    std::vector<Matrix3> rows;
+    for (int i = 0; i < 5; ++i) {
+        rows.push_back(Translation(i, 0));  // row i shifts by i pixels in x
+    }
+    float x = 10.0f;
+    float y = 1e12f;  // its grid row does not fit an int
+    EXPECT_EQ(warp.InterpolationGridWarp(rows, kGrid, x, y, 1.0f), 0);
+    EXPECT_NEAR(x, 14.0f, 1e-4f);
+}
+
 TEST(InterpolationGridWarpTest, WithoutRowMatricesThePointStays) {
     WarpInfo warp;
     float x = 3.0f;
