@@ -54,11 +54,15 @@ int32_t GyroDataProcess::CheckData(const SharedRecord& sample) {
     if (gyro == nullptr || !IsFiniteRate(*gyro)) {
         return 1;  // a non-finite rate would poison every later integrated angle
     }
+    // The interval the conversion integrates over; for the first sample it is measured from 0.
+    const double elapsed =
+        SignedTickDiff(gyro->timeStamp, m_lastSample.timeStamp) / TicksPerSecond(gyro->timeLevel);
+    if (!std::isfinite(elapsed)) {
+        return 1;  // a corrupt time level: an infinite interval would poison every later angle
+    }
     if (m_lastSample.timeStamp == 0) {
         return 0;
     }
-    const double elapsed =
-        SignedTickDiff(gyro->timeStamp, m_lastSample.timeStamp) / TicksPerSecond(gyro->timeLevel);
     return elapsed > 0.0 ? 0 : 1;
 }
 

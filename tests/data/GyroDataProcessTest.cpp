@@ -65,17 +65,22 @@ TEST_F(GyroProcessTest, RejectedSamplesLeaveRingAndCountUnchanged) {
         const char* name;
         uint64_t timeNs;
         double x, y, z;
+        int32_t timeLevel;
     } const cases[] = {
-        {"same timestamp", kT0, 1.0, 0.0, 0.0},
-        {"earlier timestamp", kT0 - 1, 1.0, 0.0, 0.0},
-        {"NaN rate", kT0 + kStepNs, nan, 0.0, 0.0},
-        {"infinite rate", kT0 + kStepNs, 0.0, -inf, 0.0},
-        {"infinite z", kT0 + kStepNs, 0.0, 0.0, inf},
+        {"same timestamp", kT0, 1.0, 0.0, 0.0, datatest::kNanoseconds},
+        {"earlier timestamp", kT0 - 1, 1.0, 0.0, 0.0, datatest::kNanoseconds},
+        {"NaN rate", kT0 + kStepNs, nan, 0.0, 0.0, datatest::kNanoseconds},
+        {"infinite rate", kT0 + kStepNs, 0.0, -inf, 0.0, datatest::kNanoseconds},
+        {"infinite z", kT0 + kStepNs, 0.0, 0.0, inf, datatest::kNanoseconds},
+        // 1000^-200 underflows to 0: the interval would be infinite.
+        {"time level without a finite interval", kT0 + kStepNs, 1.0, 0.0, 0.0, -200},
     };
     ASSERT_EQ(0, gyro.PushData(Gyro(kT0, 0.5)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(1, gyro.PushData(Gyro(c.timeNs, c.x, c.y, c.z)));
+        auto sample = Gyro(c.timeNs, c.x, c.y, c.z);
+        sample->timeLevel = c.timeLevel;
+        EXPECT_EQ(1, gyro.PushData(sample));
         EXPECT_EQ(1, gyro.DataCount());
         EXPECT_EQ(kDataStatusEmpty, gyro.RingEntry(1).dataStatus);
     }
@@ -86,7 +91,14 @@ TEST_F(GyroProcessTest, RejectedSamplesLeaveRingAndCountUnchanged) {
 
 TEST_F(GyroProcessTest, NonFiniteFirstSampleIsRejected) {
     EXPECT_EQ(1, gyro.PushData(Gyro(kT0, std::numeric_limits<double>::quiet_NaN())));
+    // Measured from time 0, the first interval is infinite at this level: 0 * inf would put
+    // NaN into the first angle and every one after it.
+    auto corruptLevel = Gyro(kT0, 0.5);
+    corruptLevel->timeLevel = -200;
+    EXPECT_EQ(1, gyro.PushData(corruptLevel));
     EXPECT_EQ(0, gyro.DataCount());
+    ASSERT_EQ(0, gyro.PushData(Gyro(kT0, 0.5)));
+    EXPECT_EQ(0.0, gyro.RingEntry(0).x);
 }
 
 TEST(GyroProcess, MirroredCameraNegatesYAndZOnly) {
