@@ -266,6 +266,32 @@ TEST_F(EntryPoints, GetTimeIntervalRefusesWrongSizesAtErrorPriority) {
     DestroyAlgo(handle);
 }
 
+// Lines written by the checks' helpers carry the name of the check in their prefix.
+TEST_F(EntryPoints, CheckLinesNameTheCheck) {
+    seams::SetProperty(kWorkflowSwitchProperty, "1");
+    void* handle = Create();
+    StartRecord record;
+    EISTNRStartResult startResult{};
+    CalculateWarpInfoParam request{};
+    request.gyroPack = GyroPack{1, nullptr, 0, 0, 0, {}};
+    CalculateWarpInfoResult warpResult{};
+    seams::LogCapture capture;
+    StartAlgo(handle, &record.param, sizeof(record.param), &startResult, sizeof(startResult));
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &warpResult, sizeof(warpResult)),
+              RC_InvalidArgument);
+    auto functionOf = [&](const std::string& text) {
+        for (const auto& r : capture.Records())
+            if (seams::StripPrefix(r.text).rfind(text, 0) == 0)
+                return r.text.substr(1, r.text.find('.') - 1);
+        return std::string("(no such line)");
+    };
+    EXPECT_EQ(functionOf("algoType[0]"), "CheckStartAlgoParam");
+    EXPECT_EQ(functionOf("CameraSensorConfig: "), "CheckStartAlgoParam");
+    EXPECT_EQ(functionOf(" index[0]"), "CheckCalculateWarpInfoParam");
+    EXPECT_EQ(functionOf("gyroDataStuctSize[0]"), "CheckCalculateWarpInfoParam");
+    DestroyAlgo(handle);
+}
+
 TEST_F(EntryPoints, RequestDumpFollowsTheSwitches) {
     GyroData samples[2]{};
     samples[1].timeStamp = 5;
