@@ -251,14 +251,15 @@ TEST_F(EntryPoints, UnavailableStepsSayNoImplementationOnceEach) {
     EXPECT_EQ(DestroyAlgo(handle), RC_Success);
 }
 
-TEST_F(EntryPoints, GetTimeIntervalRefusesWrongSizesAtErrorPriority) {
+TEST_F(EntryPoints, GetTimeIntervalRefusesWrongSizesAtInfoPriority) {
     GetTimeIntervalParam param{};
     GetTimeIntervalResult result{};
     void* handle = Create();
     seams::LogCapture capture;
     EXPECT_EQ(GetTimeInterval(handle, &param, 535, &result, sizeof(result)), RC_InvalidArgument);
     EXPECT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, 1887), RC_InvalidArgument);
-    auto lines = capture.Texts(kLogError);
+    EXPECT_TRUE(capture.Texts(kLogError).empty());
+    auto lines = capture.Texts(eis::platform::kLogInfo);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("paramSize[535] sizeof(GetTimeIntervalParam)[536]"), std::string::npos);
     EXPECT_NE(lines[1].find("resultSize[1887] sizeof(GetTimeIntervalResult)[1888]"),
