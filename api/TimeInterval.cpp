@@ -25,9 +25,9 @@ void PrintTimeIntervalParam(const GetTimeIntervalParam& p) {
 extern "C" EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* param, size_t paramSize,
                                                   void* result, size_t resultSize) EIS_ENTRY_TRY {
     EIS_LOGD_FLOW("Entering...");
-    // A refused call is a failure like any other and is reported at error priority.
+    // Unlike the other entry points, this refusal is reported at info priority.
     if (!TimeIntervalArgumentsValid(handle, param, paramSize, result, resultSize)) {
-        EIS_LOGE(
+        EIS_LOGI(
             "handle[%p] param[%p] paramSize[%lu] sizeof(GetTimeIntervalParam)[%lu] "
             "result[%p] resultSize[%lu] sizeof(GetTimeIntervalResult)[%lu]",
             handle, param, static_cast<unsigned long>(paramSize),

@@ -33,3 +33,18 @@ void LogWrite(int priority, const char* tag, const char* format, ...)
 
 // Debug line of the exported operations, behind the workflow switch.
 #define EIS_LOGD_FLOW(fmt, ...) EIS_LOGD_IF(WorkflowOpen(), fmt, ##__VA_ARGS__)
+
+// Lines that a helper writes on behalf of the operation named `function`, so that the prefix
+// names the operation rather than the helper.
+#define EIS_LOGE_IN(function, fmt, ...) \
+    EIS_LOG_FN(::eis::platform::kLogError, EIS_TAG_ALGO, function, fmt, ##__VA_ARGS__)
+#define EIS_LOGW_IN(function, fmt, ...) \
+    EIS_LOG_FN(::eis::platform::kLogWarn, EIS_TAG_ALGO, function, fmt, ##__VA_ARGS__)
+#define EIS_LOGD_IN(function, fmt, ...) \
+    EIS_LOG_FN(::eis::platform::kLogDebug, EIS_TAG_ALGO, function, fmt, ##__VA_ARGS__)
+#define EIS_LOGD_FLOW_IN(function, fmt, ...)           \
+    do {                                               \
+        if (WorkflowOpen()) {                          \
+            EIS_LOGD_IN(function, fmt, ##__VA_ARGS__); \
+        }                                              \
+    } while (0)

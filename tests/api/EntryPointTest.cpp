@@ -251,18 +251,45 @@ TEST_F(EntryPoints, UnavailableStepsSayNoImplementationOnceEach) {
     EXPECT_EQ(DestroyAlgo(handle), RC_Success);
 }
 
-TEST_F(EntryPoints, GetTimeIntervalRefusesWrongSizesAtErrorPriority) {
+TEST_F(EntryPoints, GetTimeIntervalRefusesWrongSizesAtInfoPriority) {
     GetTimeIntervalParam param{};
     GetTimeIntervalResult result{};
     void* handle = Create();
     seams::LogCapture capture;
     EXPECT_EQ(GetTimeInterval(handle, &param, 535, &result, sizeof(result)), RC_InvalidArgument);
     EXPECT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, 1887), RC_InvalidArgument);
-    auto lines = capture.Texts(kLogError);
+    EXPECT_TRUE(capture.Texts(kLogError).empty());
+    auto lines = capture.Texts(eis::platform::kLogInfo);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("paramSize[535] sizeof(GetTimeIntervalParam)[536]"), std::string::npos);
     EXPECT_NE(lines[1].find("resultSize[1887] sizeof(GetTimeIntervalResult)[1888]"),
               std::string::npos);
+    DestroyAlgo(handle);
+}
+
+// Lines written by the checks' helpers carry the name of the check in their prefix.
+TEST_F(EntryPoints, CheckLinesNameTheCheck) {
+    seams::SetProperty(kWorkflowSwitchProperty, "1");
+    void* handle = Create();
+    StartRecord record;
+    EISTNRStartResult startResult{};
+    CalculateWarpInfoParam request{};
+    request.gyroPack = GyroPack{1, nullptr, 0, 0, 0, {}};
+    CalculateWarpInfoResult warpResult{};
+    seams::LogCapture capture;
+    StartAlgo(handle, &record.param, sizeof(record.param), &startResult, sizeof(startResult));
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &warpResult, sizeof(warpResult)),
+              RC_InvalidArgument);
+    auto functionOf = [&](const std::string& text) {
+        for (const auto& r : capture.Records())
+            if (seams::StripPrefix(r.text).rfind(text, 0) == 0)
+                return r.text.substr(1, r.text.find('.') - 1);
+        return std::string("(no such line)");
+    };
+    EXPECT_EQ(functionOf("algoType[0]"), "CheckStartAlgoParam");
+    EXPECT_EQ(functionOf("CameraSensorConfig: "), "CheckStartAlgoParam");
+    EXPECT_EQ(functionOf(" index[0]"), "CheckCalculateWarpInfoParam");
+    EXPECT_EQ(functionOf("gyroDataStuctSize[0]"), "CheckCalculateWarpInfoParam");
     DestroyAlgo(handle);
 }
 

@@ -7,6 +7,7 @@ void MThreadDestroy(MThreadPool* pool) {
     MTHD_LOGD("Entering...");
     if (!eis::mthread::internal::PoolHasWorkers(pool, __func__)) {
         SafeDelete(pool);
+        MTHD_LOGD("Leaving...");
         return;
     }
     for (int32_t slot = 0; slot < pool->threadNum; ++slot) {

@@ -8,7 +8,10 @@ using eis::mthread::internal::SemTake;
 void MThreadBoot(MThreadPool* pool, int32_t slot, MThreadTask task, void* arg) {
     MTHD_LOGD("Entering...");
     if (pool == nullptr) {
-        task(arg, slot);
+        // A null task is skipped, as a worker skips it.
+        if (task != nullptr) {
+            task(arg, slot);
+        }
         MTHD_LOGD("Leaving...");
         return;
     }

@@ -15,6 +15,7 @@
 namespace mthread_test {
 namespace {
 
+using eis::platform::kLogDebug;
 using eis::platform::kLogWarn;
 using eis::platform::testing::LogCapture;
 
@@ -82,10 +83,14 @@ TEST_F(BindingTest, OperationsOnAPoolWithoutWorkersOnlyWarn) {
         const int32_t liveBlocks = g_safeAllocCount.load();
         MThreadPool* pool = c.makePool();
         LogCapture log;
+        g_apiSwitch.workflowOpen.store(true);
         MThreadChangeBindCoreFlag(pool, 1);
         MThreadDestroy(pool);
+        g_apiSwitch.workflowOpen.store(false);
         EXPECT_EQ((std::vector<std::string>{c.warning, c.warning}),
                   PoolTexts(log.Records(), kLogWarn));
+        EXPECT_EQ((std::vector<std::string>{"Entering...", "Leaving..."}),
+                  PoolTexts(log.Records(), kLogDebug, "MThreadDestroy"));
         EXPECT_EQ(liveBlocks, g_safeAllocCount.load()) << "pool record not released";
     }
 }

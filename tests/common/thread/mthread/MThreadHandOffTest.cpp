@@ -53,6 +53,12 @@ TEST_F(HandOffTest, NullPoolRunsTasksInlineWithTheSlotAsIndex) {
         {"boot and wait",
          [](RunLog* log) { MThreadBootAndWaitRange(nullptr, 1, 2, RunLog::Task, log); },
          {1, 2}},
+        {"null task",
+         [](RunLog* log) {
+             MThreadBoot(nullptr, 1, nullptr, log);
+             MThreadBootRange(nullptr, 0, 2, nullptr, log);
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
