@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eis_novar.h"
+#include "tools/SampleDevice.h"
 
 namespace {
 
@@ -47,52 +48,6 @@ void Report(const char* step, uint32_t code) {
     std::printf("%-14s -> 0x%08x\n", step, code);
 }
 
-// A one-camera device description pointing at the tuning files of `tuningDir`.
-struct Device {
-    CameraSensorConfig camera{};
-    OISSensorConfig ois{};
-    GyroSensorConfig gyro{};
-    AccSensorConfig acc{};
-    LaserSensorConfig laser{};
-    std::string algoPath;
-    std::string pqPath;
-
-    explicit Device(const std::string& tuningDir)
-        : algoPath(tuningDir + "/param_algo.xml"), pqPath(tuningDir + "/param_pq.xml") {
-        camera.sensorWidth = 4000;
-        camera.sensorHeight = 3000;
-        camera.minZoomRate = camera.baseZoomRate = 1.0f;
-        camera.maxZoomRate = 10.0f;
-        ois.sampleInterval = 1.0f;
-        gyro.sampleInterval = 2.0f;  // 500 Hz
-        gyro.timeLevel = 3;
-    }
-
-    EISTNRStartParam StartParam() const {
-        EISTNRStartParam p{};
-        p.eisAlgoConfig.imageDelayCount = 10;
-        p.eisAlgo = algoPath.c_str();
-        p.eisPQParameter = pqPath.c_str();
-        p.mainCameraTNR = p.wideCameraTNR = p.teleCameraTNR = p.superTeleCameraTNR = "";
-        p.camSensorConfig = &camera;
-        p.camSensorConfigStructSize = sizeof(camera);
-        p.camSensorConfigArrayLen = 1;
-        p.oisSensorConfig = &ois;
-        p.oisSensorConfigStructSize = sizeof(ois);
-        p.oisSensorConfigArrayLen = 1;
-        p.gyroSensorConfig = &gyro;
-        p.gyrosSensorConfigStructSize = sizeof(gyro);
-        p.gyroSensorConfigArrayLen = 1;
-        p.accSensorConfig = &acc;
-        p.accSensorConfigStructSize = sizeof(acc);
-        p.accSensorConfigArrayLen = 1;
-        p.laserSensorConfig = &laser;
-        p.laserSensorConfigStructSize = sizeof(laser);
-        p.laserSensorConfigArrayLen = 1;
-        return p;
-    }
-};
-
 int Run(const EntryPoints& entry, const std::string& tuningDir) {
     qta_algo_mem_allocator_t allocator{PipelineAlloc, PipelineFree, nullptr};
     int pipelineContext = 0;
@@ -112,7 +67,7 @@ int Run(const EntryPoints& entry, const std::string& tuningDir) {
     }
     std::printf("handle         -> %p\n", handle);
 
-    Device device(tuningDir);
+    SampleDevice device(tuningDir);
     EISTNRStartParam startParam = device.StartParam();
     EISTNRStartResult startResult{};
     Report("StartAlgo",

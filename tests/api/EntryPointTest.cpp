@@ -13,6 +13,7 @@
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "tools/SampleDevice.h"
 
 namespace {
 
@@ -140,34 +141,8 @@ TEST_F(EntryPoints, ProcessImageOnlyAcknowledges) {
 
 // Start records: a complete one and the table of refusals.
 struct StartRecord {
-    CameraSensorConfig camera{};
-    OISSensorConfig ois{};
-    GyroSensorConfig gyro{};
-    AccSensorConfig acc{};
-    LaserSensorConfig laser{};
-    EISTNRStartParam param{};
-
-    StartRecord() {
-        static const char* kPath = "tuning/param_algo.xml";
-        EISTNRStartParam& p = param;
-        p.eisAlgo = p.eisPQParameter = kPath;
-        p.mainCameraTNR = p.wideCameraTNR = p.teleCameraTNR = p.superTeleCameraTNR = kPath;
-        p.camSensorConfig = &camera;
-        p.camSensorConfigStructSize = sizeof(camera);
-        p.camSensorConfigArrayLen = 1;
-        p.oisSensorConfig = &ois;
-        p.oisSensorConfigStructSize = sizeof(ois);
-        p.oisSensorConfigArrayLen = 1;
-        p.gyroSensorConfig = &gyro;
-        p.gyrosSensorConfigStructSize = sizeof(gyro);
-        p.gyroSensorConfigArrayLen = 1;
-        p.accSensorConfig = &acc;
-        p.accSensorConfigStructSize = sizeof(acc);
-        p.accSensorConfigArrayLen = 1;
-        p.laserSensorConfig = &laser;
-        p.laserSensorConfigStructSize = sizeof(laser);
-        p.laserSensorConfigArrayLen = 1;
-    }
+    SampleDevice device{EIS_SOURCE_DIR "/tuning"};
+    EISTNRStartParam param = device.StartParam();
 };
 
 struct StartCase {
