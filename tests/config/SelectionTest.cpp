@@ -130,8 +130,10 @@ TEST(CaliConversion, WorkedExample) {
     Config::CaliConversionInfo info = WorkedExample();
     Config::EISParams eis;
     Config::CaliEISParamsConversion(info, eis);
-    EXPECT_NEAR(eis.gyroOffsetLower.value, 3014.7927f, 2e-3);
-    EXPECT_NEAR(eis.gyroOffsetUpper.value, 3014.7927f, 2e-3);
+    // Exact: with the half readout computed as a separate product and difference instead of one
+    // fused multiply-subtract, the offsets come out one float step lower (3014.79248).
+    EXPECT_EQ(eis.gyroOffsetLower.value, 3014.7927f);
+    EXPECT_EQ(eis.gyroOffsetUpper.value, 3014.7927f);
     EXPECT_EQ(eis.focalLengthLower.value, 0.7375f);
     EXPECT_NEAR(info.rollingShutterTime, 19.97042f, 1e-4);
 
