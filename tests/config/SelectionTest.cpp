@@ -126,12 +126,44 @@ TEST_F(EISSelection, ZeroCurrentWidthUsesTheDefaultWidth) {
     EXPECT_EQ(info.curWidth, 0.0f);
 }
 
+// The OIS lookup follows the same resolution rule; only its offset time is corrected and the
+// caller's conversion record stays as it was.
+TEST(OISSelection, OverrideForTypes2To5AndCorrectionFor3And5) {
+    Config::PQXMLConfig config;
+    Config::OISSensorAttributes cropped;
+    cropped.resolution.value = 2;
+    Config::OISSensorParams croppedEntry;
+    croppedEntry.offsetTime.value = 1.0f;
+    Config::InsertParams(config.oisSensor, cropped, croppedEntry);
+    Config::OISSensorParams otherEntry;
+    otherEntry.offsetTime.value = 5.0f;
+    Config::InsertParams(config.oisSensor, Config::OISSensorAttributes(), otherEntry);
+
+    struct Case {
+        int32_t resolutionType;
+        float offsetTime;
+    };
+    const float shift = 14.7927f;
+    for (const Case& c : {Case{2, 1.0f}, Case{3, 1.0f + shift}, Case{4, 1.0f},
+                          Case{5, 1.0f + shift}, Case{6, 5.0f}}) {
+        const Config::CaliConversionInfo info = WorkedExample();
+        Config::OISSensorParams out;
+        EXPECT_EQ(
+            Config::UpdateOISSensorParams(config, -1, -1, -1, -1, -1, c.resolutionType, info, out),
+            RC_Success);
+        EXPECT_NEAR(out.offsetTime.value, c.offsetTime, 1e-3) << c.resolutionType;
+        EXPECT_EQ(info.rollingShutterTime, 20.0f);
+    }
+}
+
 TEST(CaliConversion, WorkedExample) {
     Config::CaliConversionInfo info = WorkedExample();
     Config::EISParams eis;
     Config::CaliEISParamsConversion(info, eis);
-    EXPECT_NEAR(eis.gyroOffsetLower.value, 3014.7927f, 2e-3);
-    EXPECT_NEAR(eis.gyroOffsetUpper.value, 3014.7927f, 2e-3);
+    // Exact: with the half readout computed as a separate product and difference instead of one
+    // fused multiply-subtract, the offsets come out one float step lower (3014.79248).
+    EXPECT_EQ(eis.gyroOffsetLower.value, 3014.7927f);
+    EXPECT_EQ(eis.gyroOffsetUpper.value, 3014.7927f);
     EXPECT_EQ(eis.focalLengthLower.value, 0.7375f);
     EXPECT_NEAR(info.rollingShutterTime, 19.97042f, 1e-4);
 
