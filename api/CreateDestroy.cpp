@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "api/CallArguments.h"
 #include "api/CreateParamCheck.h"
 #include "api/EntryGuard.h"
 #include "api/HandleAllocation.h"
@@ -10,12 +11,6 @@
 #include "eis_novar.h"
 
 namespace {
-
-bool CreateArgumentsValid(void** handle, const void* param, size_t paramSize, const void* result,
-                          size_t resultSize) {
-    return handle != nullptr && param != nullptr && result != nullptr &&
-           paramSize == sizeof(EISTNRCreateParam) && resultSize == sizeof(EISTNRCreateResult);
-}
 
 void RegisterCaller(EISTNRHandle& target, const EISTNRCreateParam& param) {
     target.streamType = param.streamType;
@@ -33,14 +28,9 @@ extern "C" EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, s
     // Even a rejected call announces the build and refreshes the switches.
     WriteStartupBanner();
     ReadApiSwitches();
-    if (!CreateArgumentsValid(handle, param, paramSize, result, resultSize)) {
-        EIS_LOGE(
-            "handle[%p] param[%p] paramSize[%lu] sizeof(EISTNRCreateParam)[%lu] result[%p] "
-            "resultSize[%lu] sizeof(EISTNRCreateResult)[%lu]",
-            static_cast<void*>(handle), param, static_cast<unsigned long>(paramSize),
-            static_cast<unsigned long>(sizeof(EISTNRCreateParam)), result,
-            static_cast<unsigned long>(resultSize),
-            static_cast<unsigned long>(sizeof(EISTNRCreateResult)));
+    if (!CallArgumentsValid(::eis::platform::kLogError, __func__, static_cast<const void*>(handle),
+                            param, paramSize, result, resultSize,
+                            EIS_CALL_RECORDS(EISTNRCreateParam, EISTNRCreateResult))) {
         return RC_InvalidArgument;
     }
     const auto* createParam = static_cast<const EISTNRCreateParam*>(param);

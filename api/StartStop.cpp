@@ -1,32 +1,17 @@
 // StartAlgo and StopAlgo. Their argument checks are complete; starting a stream (tuning files,
 // sensor tables, worker, core) and stopping it are not available yet.
+#include "api/CallArguments.h"
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
 #include "api/StartParamCheck.h"
 #include "api/base/Log.h"
 #include "api/base/TimedBlock.h"
 
-namespace {
-
-bool StartArgumentsValid(const void* handle, const void* param, size_t paramSize,
-                         const void* result, size_t resultSize) {
-    return handle != nullptr && param != nullptr && result != nullptr &&
-           paramSize == sizeof(EISTNRStartParam) && resultSize == sizeof(EISTNRStartResult);
-}
-
-}  // namespace
-
 extern "C" EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSize,
                                             void* result, size_t resultSize) EIS_ENTRY_TRY {
     EIS_LOGD_FLOW("Entering...");
-    if (!StartArgumentsValid(handle, param, paramSize, result, resultSize)) {
-        EIS_LOGE(
-            "handle[%p] param[%p] paramSize[%lu] sizeof(EISTNRStartParam)[%lu] result[%p] "
-            "resultSize[%lu] sizeof(EISTNRStartResult)[%lu]",
-            handle, param, static_cast<unsigned long>(paramSize),
-            static_cast<unsigned long>(sizeof(EISTNRStartParam)), result,
-            static_cast<unsigned long>(resultSize),
-            static_cast<unsigned long>(sizeof(EISTNRStartResult)));
+    if (!CallArgumentsValid(::eis::platform::kLogError, __func__, handle, param, paramSize, result,
+                            resultSize, EIS_CALL_RECORDS(EISTNRStartParam, EISTNRStartResult))) {
         return RC_InvalidArgument;
     }
     EIS_TIMED_BLOCK(timer, "StartAlgo");

@@ -1,16 +1,11 @@
 // GetTimeInterval. Its argument check is complete; the sample windows need a started stream and
 // are not available yet.
+#include "api/CallArguments.h"
 #include "api/EntryGuard.h"
 #include "api/base/Log.h"
 #include "eis_novar.h"
 
 namespace {
-
-bool TimeIntervalArgumentsValid(const void* handle, const void* param, size_t paramSize,
-                                const void* result, size_t resultSize) {
-    return handle != nullptr && param != nullptr && result != nullptr &&
-           paramSize == sizeof(GetTimeIntervalParam) && resultSize == sizeof(GetTimeIntervalResult);
-}
 
 void PrintTimeIntervalParam(const GetTimeIntervalParam& p) {
     EIS_LOG_FN(::eis::platform::kLogDebug, EIS_TAG_ALGO, "CheckGetTimeIntervalParam",
@@ -26,14 +21,9 @@ extern "C" EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* para
                                                   void* result, size_t resultSize) EIS_ENTRY_TRY {
     EIS_LOGD_FLOW("Entering...");
     // Unlike the other entry points, this refusal is reported at info priority.
-    if (!TimeIntervalArgumentsValid(handle, param, paramSize, result, resultSize)) {
-        EIS_LOGI(
-            "handle[%p] param[%p] paramSize[%lu] sizeof(GetTimeIntervalParam)[%lu] "
-            "result[%p] resultSize[%lu] sizeof(GetTimeIntervalResult)[%lu]",
-            handle, param, static_cast<unsigned long>(paramSize),
-            static_cast<unsigned long>(sizeof(GetTimeIntervalParam)), result,
-            static_cast<unsigned long>(resultSize),
-            static_cast<unsigned long>(sizeof(GetTimeIntervalResult)));
+    if (!CallArgumentsValid(::eis::platform::kLogInfo, __func__, handle, param, paramSize, result,
+                            resultSize,
+                            EIS_CALL_RECORDS(GetTimeIntervalParam, GetTimeIntervalResult))) {
         return RC_InvalidArgument;
     }
     if (WorkflowOpen()) {

@@ -1,33 +1,18 @@
 // CalculateWarpInfo: the per-frame entry point.
+#include "api/CallArguments.h"
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
 #include "api/WarpInfoParamCheck.h"
 #include "api/base/Log.h"
 #include "api/base/TimedBlock.h"
 
-namespace {
-
-bool WarpInfoArgumentsValid(const void* handle, const void* param, size_t paramSize,
-                            const void* result, size_t resultSize) {
-    return handle != nullptr && param != nullptr && result != nullptr &&
-           paramSize == sizeof(CalculateWarpInfoParam) &&
-           resultSize == sizeof(CalculateWarpInfoResult);
-}
-
-}  // namespace
-
 extern "C" EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param,
                                                     size_t paramSize, void* result,
                                                     size_t resultSize) EIS_ENTRY_TRY {
     EIS_LOGD_FLOW("Entering...");
-    if (!WarpInfoArgumentsValid(handle, param, paramSize, result, resultSize)) {
-        EIS_LOGE(
-            "handle[%p] param[%p] paramSize[%lu] sizeof(CalculateWarpInfoParam)[%lu] "
-            "result[%p] resultSize[%lu] sizeof(CalculateWarpInfoResult)[%lu]",
-            handle, param, static_cast<unsigned long>(paramSize),
-            static_cast<unsigned long>(sizeof(CalculateWarpInfoParam)), result,
-            static_cast<unsigned long>(resultSize),
-            static_cast<unsigned long>(sizeof(CalculateWarpInfoResult)));
+    if (!CallArgumentsValid(::eis::platform::kLogError, __func__, handle, param, paramSize, result,
+                            resultSize,
+                            EIS_CALL_RECORDS(CalculateWarpInfoParam, CalculateWarpInfoResult))) {
         return RC_InvalidArgument;
     }
     EIS_TIMED_BLOCK(timer, "CalculateWarpInfo");
