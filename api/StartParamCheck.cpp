@@ -1,5 +1,6 @@
 #include "api/StartParamCheck.h"
 
+#include "api/CountBounds.h"
 #include "api/base/Log.h"
 
 namespace {
@@ -171,6 +172,10 @@ RetCode CheckStartAlgoParam(const EISTNRStartParam* param) {
                     static_cast<ulong>(p.accSensorConfigArrayLen),
                     static_cast<ulong>(p.laserSensorConfigArrayLen));
         return RC_InvalidArgument;
+    }
+    const RetCode ret = CheckDeviceArrayLengths(kCheck, p);
+    if (ret != RC_Success) {
+        return ret;
     }
     if (WorkflowOpen()) {
         PrintStreamConfig(p);

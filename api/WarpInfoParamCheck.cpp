@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/CountBounds.h"
 #include "api/base/Log.h"
 
 namespace {
@@ -218,10 +219,13 @@ RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
         return RC_NullPointer;
     }
     const CalculateWarpInfoParam& p = *param;
+    RetCode ret = CheckRequestCounts(kCheck, p);
+    if (ret != RC_Success) {
+        return ret;
+    }
     if (WorkflowOpen()) {
         PrintRequest(p);
     }
-    RetCode ret = RC_Success;
     // Each step writes its own line on refusal; the first refusal ends the check.
     if ((ret = CheckGyroPack(p.gyroPack)) != RC_Success ||
         (ret = CheckOisPack(p.oisPack)) != RC_Success ||
