@@ -16,7 +16,7 @@ bool AnyPathNull(const EISTNRStartParam& p) {
            p.superTeleCameraTNR == nullptr;
 }
 
-// The accelerometer array is not among them: the record's check has never named it.
+// The accelerometer array is not among them: its refusal has a line of its own.
 bool AnySensorArrayNull(const EISTNRStartParam& p) {
     return p.camSensorConfig == nullptr || p.oisSensorConfig == nullptr ||
            p.gyroSensorConfig == nullptr || p.laserSensorConfig == nullptr;
@@ -95,7 +95,7 @@ void PrintSensorArrays(const EISTNRStartParam& p) {
     }
     EIS_LOGD_FLOW_IN(kCheck, "accSensorConfigArrayLen[%lu]",
                      static_cast<ulong>(p.accSensorConfigArrayLen));
-    for (uint64_t i = 0; p.accSensorConfig != nullptr && i < p.accSensorConfigArrayLen; ++i) {
+    for (uint64_t i = 0; i < p.accSensorConfigArrayLen; ++i) {
         const AccSensorConfig& a = p.accSensorConfig[i];
         EIS_LOGD_FLOW_IN(kCheck,
                          "AccSensorConfig: accType[%d] offsetTime[%.5f] sampleInterval[%.5f]",
@@ -172,6 +172,14 @@ RetCode CheckStartAlgoParam(const EISTNRStartParam* param) {
                     static_cast<ulong>(p.accSensorConfigArrayLen),
                     static_cast<ulong>(p.laserSensorConfigArrayLen));
         return RC_InvalidArgument;
+    }
+    // The first accelerometer entry is copied whenever the array is not empty, so a missing
+    // array is refused like the others, with a line of its own.
+    if (p.accSensorConfig == nullptr) {
+        EIS_LOGE_IN(kCheck, "accSensorConfig[%p] accSensorConfigArrayLen[%lu]",
+                    static_cast<const void*>(p.accSensorConfig),
+                    static_cast<ulong>(p.accSensorConfigArrayLen));
+        return RC_NullPointer;
     }
     const RetCode ret = CheckDeviceArrayLengths(kCheck, p);
     if (ret != RC_Success) {

@@ -179,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                   RC_NullPointer, "eisAlgo[0x"},
         StartCase{"nullLaserArray", [](EISTNRStartParam& p) { p.laserSensorConfig = nullptr; },
                   RC_NullPointer, "camSensorConfig[0x"},
+        // The first accelerometer entry is copied at start: a missing array is refused too.
+        StartCase{"nullAccArray", [](EISTNRStartParam& p) { p.accSensorConfig = nullptr; },
+                  RC_NullPointer, "accSensorConfig[(nil)] accSensorConfigArrayLen[1]"},
         StartCase{"cameraElementSize287",
                   [](EISTNRStartParam& p) { p.camSensorConfigStructSize = 287; },
                   RC_InvalidArgument,
