@@ -1,6 +1,6 @@
 #include "algo/Restriction.h"
 
-#include "api/base/TimedBlock.h"
+#include "common/base/TimedBlock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/api/CCaller.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "data/GyroDataStruct.h"
 #include "data/OisDataStruct.h"
 #include "geometry/CropInfo.h"
