@@ -60,6 +60,13 @@ TEST_P(CreateFromC, GivesTheCodeAndLinesOfTheRecord) {
     }
 }
 
+TEST(CreateFromC, NamesTheCodeFromThePublicHeader) {
+    uint8_t record[CC_CREATE_PARAM_SIZE];
+    cc_create_record(record, 2, g_allocatorRecord);
+    LogCapture capture;
+    EXPECT_EQ(cc_short_record_is_invalid_argument(record), 1);
+}
+
 const char* kSizesLine =
     R"(handle\[0x[0-9a-f]+\] param\[0x[0-9a-f]+\] paramSize\[\d+\] sizeof\(EISTNRCreateParam\)\[380\] )"
     R"(result\[0x[0-9a-f]+\] resultSize\[\d+\] sizeof\(EISTNRCreateResult\)\[64\])";
