@@ -1,7 +1,7 @@
 #include "api/CountBounds.h"
 
 #include "api/WarpInfoParamCheck.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

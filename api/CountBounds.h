@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "eis_novar.h"
 
 // Most samples of one kind a request may carry: the gyro, OIS and IFOVC rings hold 1000, the SAT

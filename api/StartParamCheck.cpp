@@ -1,7 +1,7 @@
 #include "api/StartParamCheck.h"
 
 #include "api/CountBounds.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

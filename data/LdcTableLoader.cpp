@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/file/RegularFile.h"
 #include "data/LdcDataProcess.h"
 

@@ -10,7 +10,7 @@
 #include "api/CountBounds.h"
 #include "api/StartParamCheck.h"
 #include "api/WarpInfoParamCheck.h"
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tools/SampleDevice.h"
