@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "algo/FrameRing.h"
-#include "api/base/Log.h"
+#include "geometry/frame/FrameRing.h"
+#include "common/base/Log.h"
 
 namespace {
 

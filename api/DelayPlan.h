@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "algo/FrameProcess.h"
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 // Stream types 1 and 3 record video and solve every `calStepRec` frames; the others preview and
 // solve every `calStepPre` frames.

@@ -11,7 +11,7 @@
 #include "config/PQXMLConfig.h"
 #include "core/FrameSamples.h"
 #include "core/FrameSummary.h"
-#include "core/SensorSetupInfo.h"
+#include "data/SensorSetupInfo.h"
 #include "eis_novar.h"
 #include "geometry/CropStruct.h"
 #include "geometry/FrameStruct.h"

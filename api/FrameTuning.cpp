@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "api/SensorTables.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/ParamSelection.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/EISTNRHandle.h"
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/AlgoParams.h"
 #include "config/CaliConversion.h"
 #include "config/PQKeyedParams.h"

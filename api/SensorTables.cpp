@@ -1,6 +1,6 @@
 #include "api/SensorTables.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/ParamSelection.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "api/EISTNRHandle.h"
-#include "api/base/RetCode.h"
-#include "core/LdcTableEntry.h"
+#include "common/base/RetCode.h"
+#include "data/LdcTableEntry.h"
 
 // (position << 16) | index: the key of every per-camera table and tuning lookup.
 int32_t CamKey(int32_t cameraPosition, int32_t cameraIndex);

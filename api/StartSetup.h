@@ -6,7 +6,7 @@
 
 #include "api/EISTNRHandle.h"
 #include "config/AlgoParams.h"
-#include "core/SensorSetupInfo.h"
+#include "data/SensorSetupInfo.h"
 #include "core/StreamConfig.h"
 
 struct StartTuning {

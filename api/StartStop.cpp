@@ -9,8 +9,8 @@
 #include "api/SensorTables.h"
 #include "api/StartParamCheck.h"
 #include "api/StartSetup.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "config/ConfigParse.h"
 #include "core/EisHandle.h"
 

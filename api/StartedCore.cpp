@@ -1,6 +1,6 @@
 #include "api/StartedCore.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 RetCode RequireStartedCore(const EISTNRHandle& handle, const char* function) {
     if (!handle.core) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/EISTNRHandle.h"
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 // RC_Success when the handle has a core; otherwise RC_NullPointer and one error line in the name
 // of `function`.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "api/FrameRecords.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

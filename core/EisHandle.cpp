@@ -1,6 +1,6 @@
 #include "core/EisHandle.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 eisHandle::eisHandle() {
     initializeDebugSwitch();

@@ -2,7 +2,7 @@
 // and the stream stop and restart rules.
 #include <cstring>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "core/EisHandle.h"
 #include "core/FrameDump.h"
 #include "data/DataKinds.h"

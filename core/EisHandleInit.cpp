@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "core/AlgoCreation.h"
 #include "core/DumpPrefixFormat.h"
 #include "core/EisHandle.h"

@@ -1,7 +1,7 @@
 // Sample windows of a frame and the exposure-dependent focal length and gyro offset.
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "core/EisHandle.h"
 
 namespace {

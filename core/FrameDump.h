@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "algo/AlgoInfo.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 int32_t save_frame_data(const frameInfo& frame, int32_t counter, uint8_t dumpSwitch,
                         const char* prefix);

@@ -9,8 +9,8 @@
 #include "api/StartedCore.h"
 #include "api/WarpInfoParamCheck.h"
 #include "api/WarpResultFill.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "core/EisHandle.h"
 
 namespace {

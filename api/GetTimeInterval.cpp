@@ -3,7 +3,7 @@
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
 #include "api/StartedCore.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/CaliConversion.h"
 #include "config/ParamSelection.h"
 #include "core/EisHandle.h"
