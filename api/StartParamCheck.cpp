@@ -173,8 +173,7 @@ RetCode CheckStartAlgoParam(const EISTNRStartParam* param) {
                     static_cast<ulong>(p.laserSensorConfigArrayLen));
         return RC_InvalidArgument;
     }
-    // The first accelerometer entry is copied whenever the array is not empty, so a missing
-    // array is refused like the others, with a line of its own.
+    // Its first element is copied at start, so a counted array must be there.
     if (p.accSensorConfig == nullptr) {
         EIS_LOGE_IN(kCheck, "accSensorConfig[%p] accSensorConfigArrayLen[%lu]",
                     static_cast<const void*>(p.accSensorConfig),
