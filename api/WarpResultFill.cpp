@@ -1,6 +1,8 @@
 #include "api/WarpResultFill.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "api/FrameRecords.h"
 #include "common/base/Log.h"
@@ -12,21 +14,25 @@ constexpr size_t kMatrixValues = 9;
 constexpr size_t kCornerCount = 4;
 constexpr int32_t kNoOisAdvice = -1;
 
+using Matrix3f = std::array<float, kMatrixValues>;
+
 // A matrix list that does not hold a 3x3 matrix (a frame never warped) is given as the identity:
 // a zero matrix would collapse the caller's image.
-void WriteMatrix(const std::vector<double>& values, float out[kMatrixValues]) {
-    if (values.size() != kMatrixValues) {
-        for (size_t k = 0; k < kMatrixValues; ++k) {
-            out[k] = k % 4 == 0 ? 1.0f : 0.0f;
-        }
-        return;
-    }
+Matrix3f ToFloatMatrix(const std::vector<double>& values) {
+    Matrix3f out{};
     for (size_t k = 0; k < kMatrixValues; ++k) {
-        out[k] = static_cast<float>(values[k]);
+        out[k] = values.size() != kMatrixValues ? (k % 4 == 0 ? 1.0f : 0.0f)
+                                                : static_cast<float>(values[k]);
     }
+    return out;
 }
 
-void LogMatrix(const char* name, int32_t streamType, const float m[kMatrixValues]) {
+// The result's matrices sit at odd offsets of the packed record: they are written by copy,
+// never through a float pointer.
+void WriteMatrix(const char* name, int32_t streamType, const std::vector<double>& values,
+                 void* out) {
+    const Matrix3f m = ToFloatMatrix(values);
+    std::memcpy(out, m.data(), sizeof(float) * kMatrixValues);
     EIS_LOGD_FLOW_IN(kEntry, "stream %d, %s [%f,%f,%f],[%f,%f,%f],[%f,%f,%f]", streamType, name,
                      m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
 }
@@ -77,10 +83,8 @@ void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
     result.resultTimeStamp = warp.timeStamp;
     result.reserved12 = 0;
     result.isDelayFilling = isDelayFilling;
-    WriteMatrix(warp.stabMatrix, result.interStabMatrix);
-    WriteMatrix(warp.centerMatrix, result.interAlignMatrix);
-    LogMatrix("interStabMatrix", streamType, result.interStabMatrix);
-    LogMatrix("interAlignMatrix", streamType, result.interAlignMatrix);
+    WriteMatrix("interStabMatrix", streamType, warp.stabMatrix, result.interStabMatrix);
+    WriteMatrix("interAlignMatrix", streamType, warp.centerMatrix, result.interAlignMatrix);
     EIS_LOGD_FLOW_IN(kEntry, "resultTimeStamp: %lld, resultIndex: %d",
                      static_cast<long long>(result.resultTimeStamp), result.resultIndex);
     WriteGrid(warp, result.warpGrid);

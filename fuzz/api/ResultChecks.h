@@ -2,13 +2,21 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "eis_novar.h"
 
-template <typename Value, size_t N>
-void RequireFinite(const Value (&values)[N]) {
-    for (const Value& v : values) {
+// The `count` values of type Value at byte `offset` of the packed result, read by copy (they may
+// sit at odd addresses).
+template <typename Value>
+void RequireFinite(const CalculateWarpInfoResult& result, size_t offset, size_t count) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&result) + offset;
+    for (size_t k = 0; k < count; ++k) {
+        Value v;
+        std::memcpy(&v, bytes + k * sizeof(Value), sizeof(Value));
         if (!std::isfinite(v)) {
             std::abort();
         }
@@ -17,13 +25,10 @@ void RequireFinite(const Value (&values)[N]) {
 
 // The result is zero-filled before the call, so values the call leaves unwritten pass.
 inline void RequireFiniteResult(const CalculateWarpInfoResult& r) {
-    for (const auto& point : r.warpGrid.points) {
-        RequireFinite(point);
-    }
-    RequireFinite(r.warpCornersDiffList);
-    RequireFinite(r.interStabMatrix);
-    RequireFinite(r.interAlignMatrix);
-    if (!std::isfinite(r.reserved8553)) {
-        std::abort();
-    }
+    using R = CalculateWarpInfoResult;
+    RequireFinite<float>(r, offsetof(R, warpGrid), 2 * EIS_WARP_GRID_MAX_POINTS);
+    RequireFinite<double>(r, offsetof(R, warpCornersDiffList), 8);
+    RequireFinite<float>(r, offsetof(R, interStabMatrix), 9);
+    RequireFinite<float>(r, offsetof(R, interAlignMatrix), 9);
+    RequireFinite<double>(r, offsetof(R, reserved8553), 1);
 }
