@@ -120,11 +120,9 @@ RetCode eisHandle::process() {
 }
 
 RetCode eisHandle::getOutputWarpInfo() {
-    // A run writes back the frames from lookAheadNum before the one it was booted on up to that
-    // one. Once the delay line is full the output frame is older than any run in flight writes;
-    // while it fills, the output is frame 0, which the first run writes back on the worker: its
-    // warp is read after that run, never during it.
     if (algoIndex < m_stream.delayNum) {
+        // While the delay line fills, the output is frame 0, which the first solves write back
+        // into (their window reaches back to it): read it only once the worker is idle.
         WaitForAlgorithm();
     }
     m_frameRing[OutputSlot(algoIndex)].OutputWarpCorners();
