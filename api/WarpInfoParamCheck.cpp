@@ -4,6 +4,7 @@
 
 #include "api/CountBounds.h"
 #include "api/RequestValueCheck.h"
+#include "api/SampleValueCheck.h"
 #include "common/base/Log.h"
 
 namespace {
@@ -236,6 +237,7 @@ RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
         (ret = CheckFeaturePack(p.featurePack)) != RC_Success ||
         (ret = CheckIfovcPack(p.ifovcDataPack)) != RC_Success ||
         (ret = CheckSatPack(p.satDataPack)) != RC_Success ||
+        (ret = CheckSampleValues(kCheck, p)) != RC_Success ||
         (ret = CheckRequestValues(p)) != RC_Success) {
         return ret;
     }

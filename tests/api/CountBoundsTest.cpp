@@ -13,6 +13,7 @@
 #include "common/base/Switches.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "tests/api/FullRequest.h"
 #include "tools/SampleDevice.h"
 
 namespace {
@@ -20,39 +21,6 @@ namespace {
 using eis::platform::kLogDebug;
 using eis::platform::kLogError;
 using eis::platform::testing::LogCapture;
-
-class EveryPrintingSwitch : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        g_apiSwitch.workflowOpen.store(true);
-        g_switch.log.dataCheck.store(true);
-    }
-    void TearDown() override {
-        g_apiSwitch.workflowOpen.store(false);
-        g_switch.log.dataCheck.store(false);
-    }
-};
-
-// A request whose every counted pack is full to its bound.
-struct FullRequest {
-    std::vector<GyroData> gyro = std::vector<GyroData>(kMaxGyroSamples);
-    std::vector<OISData_Interf> ois = std::vector<OISData_Interf>(kMaxOisSamples);
-    std::vector<IfovcData> ifovc = std::vector<IfovcData>(kMaxIfovcSamples);
-    std::vector<SatMatrix> sat = std::vector<SatMatrix>(kMaxSatSamples);
-    std::vector<FeatureFrame> features = std::vector<FeatureFrame>(kMaxFeatureFrames);
-    CalculateWarpInfoParam param{};
-
-    FullRequest() {
-        param.gyroPack = GyroPack{1, gyro.data(), sizeof(GyroData), gyro.size(), 3, {}};
-        param.oisPack =
-            OisPack{1, ois.data(), sizeof(OISData_Interf), ois.size(), 0, 0, 0, 0, 3, {}};
-        param.ifovcDataPack =
-            IfovcDataPack{1, ifovc.data(), sizeof(IfovcData), ifovc.size(), 3, {}};
-        param.satDataPack = SatDataPack{1, 0, sat.data(), sizeof(SatMatrix), sat.size(), 3, {}};
-        param.featurePack.frames = features.data();
-        param.featurePack.frameCount = static_cast<int64_t>(features.size());
-    }
-};
 
 struct RequestCase {
     const char* name;
