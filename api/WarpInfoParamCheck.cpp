@@ -212,7 +212,9 @@ int32_t PackCount(uint64_t dataArrayLen) {
 }
 
 int32_t FeaturePointCount(const FeatureFrame& frame) {
-    return std::clamp<int32_t>(frame.pointCount, 0, EIS_FEATURE_MAX_POINTS);
+    // Copied out first: the packed field may sit at any address, so no reference may bind to it.
+    const int32_t pointCount = frame.pointCount;
+    return std::clamp<int32_t>(pointCount, 0, EIS_FEATURE_MAX_POINTS);
 }
 
 RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,5 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A caller's array of packed feature frames may start at any address: the check reads each
+// frame's point count by copy (a reference bound to it was undefined behaviour).
+TEST_F(EveryPrintingSwitch, FeatureFramesAtAnOddAddressAreRead) {
+    FullRequest request;
+    std::vector<uint8_t> bytes(1 + 2 * sizeof(FeatureFrame), 0);
+    FeatureFrame frame{};
+    frame.pointCount = 3;
+    frame.coordB[2] = std::nanf("");
+    std::memcpy(bytes.data() + 1 + sizeof(FeatureFrame), &frame, sizeof(frame));
+    request.param.featurePack.frames = reinterpret_cast<const FeatureFrame*>(bytes.data() + 1);
+    request.param.featurePack.frameCount = 2;
+    LogCapture capture;
+    EXPECT_EQ(CheckCalculateWarpInfoParam(&request.param), RC_InvalidArgument);
+    EXPECT_EQ(capture.Texts(kLogError),
+              std::vector<std::string>{
+                  "featurePack data[1].coordB[nan] is not finite or beyond [1e+06]"});
+}
 
 }  // namespace
