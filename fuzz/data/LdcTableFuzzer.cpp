@@ -1,8 +1,6 @@
 // libFuzzer target: the lens distortion table loader, text and raw. The first bytes choose the
 // table kind and its layout; the rest is the file (for a raw table, tiled over the file's length).
 // A loaded table must be complete and hold only finite values; a refused one must leave nothing.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "data/LdcDataProcess.h"
+#include "fuzz/InputFile.h"
 
 namespace {
 
@@ -21,25 +20,7 @@ constexpr size_t kHeaderBytes = 8;
 constexpr size_t kRawTableValues = static_cast<size_t>(kLdcRawTableW) * kLdcRawTableH;
 
 const std::string& InputPath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/eis_ldc_fuzz_XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            close(fd);
-        }
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-bool WriteFile(const std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(InputPath().c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return InputFilePath("/tmp/eis_ldc_fuzz_XXXXXX");
 }
 
 int16_t ReadInt16(const uint8_t* bytes) {
@@ -97,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t bodySize = size - kHeaderBytes;
     const std::vector<uint8_t> file =
         text ? std::vector<uint8_t>(body, body + bodySize) : RawFile(data[7], body, bodySize);
-    if (!WriteFile(file)) {
+    if (!WriteInputFile(InputPath(), file.data(), file.size())) {
         return 0;
     }
     LdcDataProcess ldc(type);

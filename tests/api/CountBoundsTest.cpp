@@ -34,16 +34,7 @@ class RequestCounts : public EveryPrintingSwitch,
 TEST_P(RequestCounts, AreRefusedBeforeAnythingIsReadOrPrinted) {
     FullRequest request;
     GetParam().edit(request.param);
-    LogCapture capture;
-    const RetCode ret = CheckCalculateWarpInfoParam(&request.param);
-    if (GetParam().line == nullptr) {
-        EXPECT_EQ(ret, RC_Success);
-        EXPECT_TRUE(capture.Texts(kLogError).empty());
-        return;
-    }
-    EXPECT_EQ(ret, RC_InvalidArgument);
-    EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{GetParam().line});
-    EXPECT_TRUE(capture.Texts(kLogDebug).empty());
+    ExpectCheckOutcome(request.param, GetParam().line, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

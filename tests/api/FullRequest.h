@@ -6,9 +6,14 @@
 
 #include <vector>
 
+#include <string>
+
 #include "api/CountBounds.h"
+#include "api/WarpInfoParamCheck.h"
 #include "common/base/Switches.h"
 #include "eis_novar.h"
+#include "platform/AndroidLog.h"
+#include "platform/TestSeams.h"
 
 class EveryPrintingSwitch : public ::testing::Test {
   protected:
@@ -21,6 +26,26 @@ class EveryPrintingSwitch : public ::testing::Test {
         g_switch.log.dataCheck.store(false);
     }
 };
+
+// Runs the request check and expects it to pass (`line` null) or to refuse the request with
+// RC_InvalidArgument and exactly the error line `line`; with `nothingPrinted` a refusal must also
+// come before any debug line.
+inline void ExpectCheckOutcome(const CalculateWarpInfoParam& request, const char* line,
+                               bool nothingPrinted) {
+    eis::platform::testing::LogCapture capture;
+    const RetCode ret = CheckCalculateWarpInfoParam(&request);
+    const auto errors = capture.Texts(eis::platform::kLogError);
+    if (line == nullptr) {
+        EXPECT_EQ(ret, RC_Success);
+        EXPECT_TRUE(errors.empty());
+        return;
+    }
+    EXPECT_EQ(ret, RC_InvalidArgument);
+    EXPECT_EQ(errors, std::vector<std::string>{line});
+    if (nothingPrinted) {
+        EXPECT_TRUE(capture.Texts(eis::platform::kLogDebug).empty());
+    }
+}
 
 // A request whose every counted pack is full to its bound.
 struct FullRequest {

@@ -32,15 +32,7 @@ class SampleValues : public EveryPrintingSwitch, public ::testing::WithParamInte
 TEST_P(SampleValues, AreRefusedByName) {
     FullRequest request;
     GetParam().edit(request);
-    LogCapture capture;
-    const RetCode ret = CheckCalculateWarpInfoParam(&request.param);
-    if (GetParam().line == nullptr) {
-        EXPECT_EQ(ret, RC_Success);
-        EXPECT_TRUE(capture.Texts(kLogError).empty());
-        return;
-    }
-    EXPECT_EQ(ret, RC_InvalidArgument);
-    EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{GetParam().line});
+    ExpectCheckOutcome(request.param, GetParam().line, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
