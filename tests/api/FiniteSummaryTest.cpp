@@ -42,17 +42,18 @@ Written Fill(const FrameSummary& summary) {
     CalculateWarpInfoParam request{};
     CalculateWarpInfoResult result{};
     FillWarpResult(summary, 0, request, 1, result);
+    // Values are copied out of the packed record: no reference may bind to its fields.
     Written w;
     for (int i = 0; i < 3; ++i) {
-        w.gridX.push_back(result.warpGrid.points[i][0]);
-        w.gridY.push_back(result.warpGrid.points[i][1]);
+        w.gridX.push_back(static_cast<float>(result.warpGrid.points[i][0]));
+        w.gridY.push_back(static_cast<float>(result.warpGrid.points[i][1]));
     }
     for (int k = 0; k < 9; ++k) {
-        w.stab.push_back(result.interStabMatrix[k]);
-        w.align.push_back(result.interAlignMatrix[k]);
+        w.stab.push_back(static_cast<float>(result.interStabMatrix[k]));
+        w.align.push_back(static_cast<float>(result.interAlignMatrix[k]));
     }
     for (int k = 0; k < 8; ++k) {
-        w.corners.push_back(result.warpCornersDiffList[k]);
+        w.corners.push_back(static_cast<double>(result.warpCornersDiffList[k]));
     }
     return w;
 }
