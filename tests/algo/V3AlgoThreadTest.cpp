@@ -11,18 +11,9 @@
 #include "algo/V3Algo.h"
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/OneWorkerPool.h"
 
 namespace {
-
-struct PoolDestroyer {
-    void operator()(MThreadPool* pool) const { MThreadDestroy(pool); }
-};
-using PoolPtr = std::unique_ptr<MThreadPool, PoolDestroyer>;
-
-PoolPtr OneWorker() {
-    const MThreadConfig config{0, 0, nullptr};
-    return PoolPtr(MThreadCreate(1, &config, nullptr));
-}
 
 RingScene Shaking() {
     RingScene scene;
