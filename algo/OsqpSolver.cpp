@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "algo/OsqpParam.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "common/bounded/BoundedMemory.h"
 #include "osqp.h"
 
@@ -87,7 +87,7 @@ OsqpProblem OsqpProblem::FromDense(const kolm::NdimArray<double>& P,
     return problem;
 }
 
-kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
+kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
                                             const EISV3FrameProcess& frameProcess, int32_t runCount,
                                             const GypArryDataTag& rawPath, int32_t& status,
                                             PanningFlags panning) {

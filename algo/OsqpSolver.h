@@ -45,11 +45,10 @@ class OsqpSolver {
     // Smoothed path of the window as a 1 x 3n row (X block, Y block, Z block); n = windowNum.
     // `status` receives the solver's status unless the set-up was refused. A window of more
     // than kSolverCapacity / 3 frames (or none) gives an empty row and leaves everything as it
-    // was.
-    kolm::NdimArray<double> OsqpRun(const OsqpProblem& problem,
-                                    const EISV3FrameProcess& frameProcess, int32_t runCount,
-                                    const GypArryDataTag& rawPath, int32_t& status,
-                                    PanningFlags panning);
+    // was. The problem's arrays are handed to the solver in place.
+    kolm::NdimArray<double> OsqpRun(OsqpProblem& problem, const EISV3FrameProcess& frameProcess,
+                                    int32_t runCount, const GypArryDataTag& rawPath,
+                                    int32_t& status, PanningFlags panning);
 
     const double* History() const { return m_history; }
     const double* WarmStart() const { return m_warmStartX; }

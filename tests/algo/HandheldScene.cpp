@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/SensorConfig.h"
 #include "data/GyroDataProcess.h"
 #include "data/GyroSample.h"
+#include "data/SensorConfig.h"
 #include "platform/TestSeams.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "algo/FrameRing.h"
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
+#include "geometry/frame/FrameRing.h"
 
 class GyroDataProcess;
 
