@@ -80,10 +80,15 @@ OsqpProblem OsqpProblem::FromDense(const kolm::NdimArray<double>& P,
                                    const ConstraintsMatrix& equality) {
     OsqpProblem problem;
     problem.upperP = CompressDense(P, kolm::NdimArray<double>(), true);
-    problem.q = q;
     problem.a = CompressDense(inequality.matrix, equality.matrix, false);
-    problem.inequalityBound = inequality.bound;
-    problem.equalityBound = equality.bound;
+    // Empty members stay empty: copying an empty array is refused (with its printed line).
+    for (auto [to, from] : {std::make_pair(&problem.q, &q),
+                            std::make_pair(&problem.inequalityBound, &inequality.bound),
+                            std::make_pair(&problem.equalityBound, &equality.bound)}) {
+        if (!from->isEmpty()) {
+            *to = *from;
+        }
+    }
     return problem;
 }
 
@@ -102,6 +107,15 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
         std::copy(raw.begin(), raw.end(), m_history);
     }
 
+    const int32_t mIn = CountOf(problem.inequalityBound);
+    const int32_t mEq = CountOf(problem.equalityBound);
+    const c_int m = mIn + mEq;
+    if (problem.a.values.empty()) {
+        // No stored entry (for instance no constraint row at all): N empty columns.
+        problem.a.rows = m;
+        problem.a.cols = N;
+        problem.a.colStart.assign(static_cast<size_t>(N) + 1, 0);
+    }
     osqp_Param param;
     {
         EIS_TIMED_BLOCK(timer, "matrix2csc_uppertri");
@@ -112,8 +126,6 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
         param.SetConstraints(problem.a);
     }
     // Inequality rows: l = NEG_BOUND, u = bound; equality rows: l = u = bound.
-    const int32_t mIn = CountOf(problem.inequalityBound);
-    const int32_t mEq = CountOf(problem.equalityBound);
     std::vector<c_float> lower(static_cast<size_t>(mIn), NEG_BOUND);
     std::vector<c_float> upper(static_cast<size_t>(mIn));
     for (int32_t r = 0; r < mIn; ++r) {
@@ -127,7 +139,6 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
     for (int32_t i = 0; i < N; ++i) {
         q[i] = At(problem.q, i);
     }
-    const c_int m = mIn + mEq;
     OSQPData data{N,
                   m,
                   param.P(),

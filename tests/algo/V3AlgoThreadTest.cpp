@@ -12,6 +12,7 @@
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
 #include "tests/algo/OneWorkerPool.h"
+#include "tests/algo/TimingLines.h"
 
 namespace {
 
@@ -153,6 +154,30 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
         }
         EXPECT_EQ(stream.context.algorithm, nullptr);
     }
+}
+
+// A run on the worker times the wait, the boot, and its three steps under eisAlgoRun.
+TEST(V3AlgoThreaded, TimedStepsOfAWorkerRun) {
+    PoolPtr pool = OneWorker();
+    ASSERT_NE(pool, nullptr);
+    const RingScene scene = Shaking();
+    Stream stream(1, PlanD10(), pool.get(), 0);
+    for (int32_t k = 0; k < 7; ++k) {
+        stream.Step(k, scene, 10);
+    }
+    const std::vector<std::string> lines = TimingLinesOf([&] {
+        stream.Step(7, scene, 10);
+        stream.algorithm->WaitWorker();
+    });
+    const char* const steps[][2] = {
+        {"AlgoRun", "waitForSubThread"},     {"AlgoRun", "MThreadBoot"},
+        {"eisAlgoRun", "prepareAgloV3Data"}, {"eisAlgoRun", "V3EISexecuteAlgo"},
+        {"eisAlgoRun", "fillOutputToFrame"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(HasTimingLine(lines, step[0], step[1])) << step[0] << " " << step[1];
+    }
+    EXPECT_EQ(lines.size(), 5u + 10u) << "and the ten lines of the solve";
 }
 
 }  // namespace
