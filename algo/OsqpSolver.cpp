@@ -50,18 +50,6 @@ kolm::NdimArray<double> RowOf(const std::vector<double>& values) {
     return row;
 }
 
-void ApplySettings(OSQPSettings& settings) {
-    {
-        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
-        osqp_set_default_settings(&settings);
-    }
-    settings.max_iter = kMaxIter;
-    settings.eps_abs = kEpsAbs;
-    settings.eps_rel = kEpsRel;
-    settings.eps_prim_inf = kEpsPrimInf;
-    settings.verbose = 1;
-}
-
 bool AllFinite(const c_float* x, int32_t count) {
     return std::all_of(x, x + count, [](c_float v) { return std::isfinite(v); });
 }
@@ -147,7 +135,7 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
                   lower.empty() ? nullptr : lower.data(),
                   upper.empty() ? nullptr : upper.data()};
     OSQPSettings settings;
-    ApplySettings(settings);
+    FixedSolveSettings(settings);
 
     Workspace workspace;
     const c_int setup = osqp_setup(&workspace.work, &data, &settings);
@@ -188,6 +176,18 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
         BlendWithRaw(result, raw.data(), n, !failed, panning);
     }
     return result;
+}
+
+void FixedSolveSettings(OSQPSettings& settings) {
+    {
+        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
+        osqp_set_default_settings(&settings);
+    }
+    settings.max_iter = kMaxIter;
+    settings.eps_abs = kEpsAbs;
+    settings.eps_rel = kEpsRel;
+    settings.eps_prim_inf = kEpsPrimInf;
+    settings.verbose = 1;
 }
 
 void OsqpSolver::ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,

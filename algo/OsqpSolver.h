@@ -13,6 +13,7 @@
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
+#include "osqp.h"
 
 // The largest problem the histories hold: 3n <= kSolverCapacity.
 constexpr int32_t kSolverCapacity = 500;
@@ -68,3 +69,7 @@ class OsqpSolver {
 // after the panning correction of the newest value when the solve did not fail.
 void BlendWithRaw(kolm::NdimArray<double>& result, const double* raw, int32_t n, bool solved,
                   PanningFlags panning);
+
+// The solver settings of every run: the defaults with max_iter 3000, eps_abs and eps_rel 1e-5,
+// eps_prim_inf 1e-4 and verbose 1 (the solver prints nothing).
+void FixedSolveSettings(OSQPSettings& settings);

@@ -48,7 +48,10 @@ struct Stream {
         FillFrame(ring, frame, scene);
         context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
         algorithm->AlgoRun(&ring, frame, nullptr, nullptr, &context);
-        const frameInfo& output = ring[RingEntryBack(frame - delay > 0 ? frame - delay : 0, 0)];
+        if (frame < delay) {
+            return 0.0f;  // no frame is due yet
+        }
+        const frameInfo& output = ring[RingEntryBack(frame - delay, 0)];
         return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
     }
 
