@@ -116,9 +116,31 @@ std::vector<std::string> LogCapture::Texts(int priority) const {
     return texts;
 }
 
+std::vector<std::string> LogCapture::Named(int priority) const {
+    std::vector<std::string> texts;
+    for (const LogRecord& record : Records()) {
+        if (record.priority == priority) {
+            texts.push_back(WithoutLineNumber(record.text));
+        }
+    }
+    return texts;
+}
+
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(Capture().mutex);
     Capture().records.clear();
+}
+
+std::string WithoutLineNumber(const std::string& text) {
+    const size_t close = text.find("] ");
+    if (text.empty() || text[0] != '[' || close == std::string::npos) {
+        return text;
+    }
+    const size_t dot = text.rfind('.', close);
+    if (dot == std::string::npos) {
+        return text;
+    }
+    return text.substr(0, dot) + text.substr(close);
 }
 
 std::string StripPrefix(const std::string& text) {
