@@ -85,6 +85,15 @@ TEST(CropStrategyTest, ZoomWithScaleScalesByItsOwnZoomValues) {
     strategy.cropData.zoomratio = 2.0f;  // not above the in-sensor zoom: no scaling
     strategy.calculateCropResolution(crop);
     EXPECT_FLOAT_EQ(crop.dstW, 1800.0f);
+
+    // Above a negative in-sensor zoom but vanishing: no division, the window stays finite.
+    for (float ratio : {0.0f, 5e-7f}) {
+        strategy.cropData.zoomratio = ratio;
+        strategy.cropData.inSensorZoom = -1.0f;
+        strategy.calculateCropResolution(crop);
+        EXPECT_FLOAT_EQ(crop.dstW, 1800.0f) << ratio;
+        EXPECT_FLOAT_EQ(crop.dstH, 1000.0f) << ratio;
+    }
 }
 
 TEST(CropStrategyTest, ZeroOriginalWindowKeepsThePixelFactor) {
