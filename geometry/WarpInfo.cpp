@@ -12,20 +12,6 @@ using Matrix3f = std::array<float, 9>;
 
 constexpr float kRotationEpsilon = 2.220446049250313e-16f;  // 2^-52
 
-Matrix3f Multiply3f(const Matrix3f& a, const Matrix3f& b) {
-    Matrix3f product{};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            float sum = 0.0f;
-            for (int k = 0; k < 3; ++k) {
-                sum += a[row * 3 + k] * b[k * 3 + col];
-            }
-            product[row * 3 + col] = sum;
-        }
-    }
-    return product;
-}
-
 // The camera with focal length f and principal point (px, py), and its inverse.
 Matrix3f Camera(float f, float px, float py) {
     return {f, 0.0f, px, 0.0f, f, py, 0.0f, 0.0f, 1.0f};
@@ -89,7 +75,7 @@ Matrix3 WarpInfo::RotationWarp(int mode, const RotationDelta& rot, const OisShif
     const float shiftedX = cx - static_cast<float>(shift.p0 + shift.p2);
     const float shiftedY = cy - static_cast<float>(shift.p1 + shift.p3);
     const Matrix3f warpF =
-        Multiply3f(Multiply3f(Camera(f, cx, cy), rotation), InverseCamera(f, shiftedX, shiftedY));
+        Multiply3(Multiply3(Camera(f, cx, cy), rotation), InverseCamera(f, shiftedX, shiftedY));
     const double scale = EIS_GUARD_DIVISOR(static_cast<double>(warpF[8]));
     Matrix3 warp{};
     for (size_t k = 0; k < warp.size(); ++k) {
