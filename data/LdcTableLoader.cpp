@@ -16,6 +16,8 @@ constexpr size_t kRawTableValues = static_cast<size_t>(kLdcRawTableW) * kLdcRawT
 constexpr int64_t kMaxTextTableValues = 2 * static_cast<int64_t>(kRawTableValues);
 constexpr float kInvRawWidth = 0.0009765625f;   // 2^-10
 constexpr float kInvRawHeight = 0.0013020834f;  // 1 / 768 as stored
+// The operation the loader's lines name, whichever helper writes them.
+constexpr char kLoadOperation[] = "LoadDistTable";
 
 bool IsTextType(int32_t type) {
     return type == kLdcTypeText || type == kLdcTypeTextAlt;
@@ -80,7 +82,7 @@ bool ScaleRawValues(std::vector<float>& values, float size, float inverseExtent)
 }
 
 int32_t MissingRawTable(const std::string& path, int32_t lensId) {
-    EIS_LOGW_IN("LoadDistTable",
+    EIS_LOGW_IN(kLoadOperation,
                 "Warning: H calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
                 static_cast<unsigned>(lensId));
     return 255;
@@ -88,6 +90,7 @@ int32_t MissingRawTable(const std::string& path, int32_t lensId) {
 
 }  // namespace
 
+// The table readers write their lines on behalf of the loading operation.
 int32_t LdcDataProcess::LoadDistTable(const std::string& path, int32_t lensId,
                                       const LdcTableEntry& entry, int32_t type) {
     LdcStruct table;
@@ -108,8 +111,9 @@ int32_t LdcDataProcess::LoadTextTable(const std::string& path, int32_t lensId,
     eis::FileHandle file = eis::OpenRegularFile(path.c_str());
     const int64_t expected = TextTableValues(entry);
     if (file == nullptr || expected == 0 || !ReadTextValues(file.get(), entry, expected, table)) {
-        EIS_LOGW("Warning: calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
-                 static_cast<unsigned>(lensId));
+        EIS_LOGW_IN(kLoadOperation,
+                    "Warning: calibrationTable open failed! Fail path %s, LensId %u\n",
+                    path.c_str(), static_cast<unsigned>(lensId));
         return 1;
     }
     table.tableW = entry.ldcTableWidth - 2;
@@ -124,7 +128,7 @@ int32_t LdcDataProcess::LoadRawTable(const std::string& path, int32_t lensId,
         return MissingRawTable(path, lensId);
     }
     if (!ReadRawFloats(file.get(), table.tableX) || !ReadRawFloats(file.get(), table.tableY)) {
-        EIS_LOGE("fread length error!");
+        EIS_LOGE_IN(kLoadOperation, "fread length error!");
         return 255;
     }
     if (!ScaleRawValues(table.tableX, static_cast<float>(entry.ldcCaliWidth), kInvRawWidth) ||
