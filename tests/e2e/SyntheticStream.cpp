@@ -72,6 +72,7 @@ CalculateWarpInfoParam MakeRequest(int32_t index, int64_t startUs) {
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
+    m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
     m_nextGyroUs = kStreamStartUs - 100000;
     m_nextOisUs = m_nextGyroUs;
 }
