@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -94,8 +96,10 @@ std::string SyntheticStream::WriteAlgoFile() const {
     const std::string ois = "<oisFlag>1</oisFlag>";
     xml.replace(xml.find(ois), ois.size(),
                 "<oisFlag>" + std::to_string(m_setup.oisFlag) + "</oisFlag>");
-    const std::string path = ::testing::TempDir() + "/e2e_kind" + std::to_string(m_setup.algoType) +
-                             "_ois" + std::to_string(m_setup.oisFlag) + "_param_algo.xml";
+    // One file per process: ctest runs the tests of this program side by side.
+    const std::string path = ::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" +
+                             std::to_string(m_setup.algoType) + "_ois" +
+                             std::to_string(m_setup.oisFlag) + "_param_algo.xml";
     std::ofstream(path) << xml;
     return path;
 }
