@@ -19,6 +19,7 @@
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "tests/PackedValue.h"
 #include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
@@ -179,15 +180,15 @@ TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
     GetTimeIntervalResult result{};
     std::memset(&result, 0xAB, sizeof(result));
     ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
-    EXPECT_EQ(result.windows[0].window.start, 971333);
-    EXPECT_EQ(result.windows[0].window.end, 1028834);
-    EXPECT_EQ(result.windows[1].window.start, 968333);
-    EXPECT_EQ(result.windows[1].window.end, 1025834);
+    EXPECT_EQ(Packed(result.windows[0].window.start), 971333);
+    EXPECT_EQ(Packed(result.windows[0].window.end), 1028834);
+    EXPECT_EQ(Packed(result.windows[1].window.start), 968333);
+    EXPECT_EQ(Packed(result.windows[1].window.end), 1025834);
     for (int k = 2; k < EIS_TIME_WINDOW_COUNT; ++k) {
-        EXPECT_EQ(result.windows[k].window.start, 971333);
-        EXPECT_EQ(result.windows[k].window.end, 1028834);
+        EXPECT_EQ(Packed(result.windows[k].window.start), 971333);
+        EXPECT_EQ(Packed(result.windows[k].window.end), 1028834);
     }
-    EXPECT_EQ(result.reserved[0], 0xAB);
+    EXPECT_EQ(Packed(result.reserved[0]), 0xAB);
 }
 
 CalculateWarpInfoParam GoodRequest() {
@@ -215,9 +216,9 @@ TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {
     request.cameraIndex = 0;
     ASSERT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
               RC_Success);
-    EXPECT_EQ(result.isDelayFilling, 1);
-    EXPECT_EQ(result.cornerListFlag, 1);
-    EXPECT_EQ(result.eisSrcHeight, 1080);
+    EXPECT_EQ(Packed(result.isDelayFilling), 1);
+    EXPECT_EQ(Packed(result.cornerListFlag), 1);
+    EXPECT_EQ(Packed(result.eisSrcHeight), 1080);
 }
 
 struct ValueCase {
