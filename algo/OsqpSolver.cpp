@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "algo/OsqpParam.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "common/bounded/BoundedMemory.h"
 #include "osqp.h"
 

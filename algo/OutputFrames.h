@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "algo/FrameRing.h"
+#include "geometry/frame/FrameRing.h"
 
 // Entry of the frame `back` frames before frame `base`, where base may lie before the start of
 // the stream: frames before frame 0 are clamped to frame 0, so an entry of an earlier lap is

@@ -1,6 +1,6 @@
 #include "algo/PathDump.h"
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 
 uint8_t AlgoDumpSwitch() {
     return g_switch.dump.dumpAlgo.load() ? 1 : 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "algo/FrameRing.h"
+#include "geometry/frame/FrameRing.h"
 
 // Appends the row of the frame delayNum - calStep frames before `frameNum` (header on the first
 // frame written). Only the switch test lives here for now; the CSV writer replaces the body

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "algo/PathDump.h"
-#include "api/base/Log.h"
-#include "api/base/RetCode.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/RetCode.h"
+#include "common/base/TimedBlock.h"
 #include "common/thread/mthread/MThread.h"
 
 namespace {

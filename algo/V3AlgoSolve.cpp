@@ -2,9 +2,9 @@
 // the QP solve, and the output path and pinned values kept from it.
 #include "algo/V3Algo.h"
 
-#include "api/base/Log.h"
-#include "api/base/RetCode.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/RetCode.h"
+#include "common/base/TimedBlock.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "algo/AlgoInfo.h"
 #include "algo/FrameProcess.h"
-#include "algo/FrameRing.h"
+#include "geometry/frame/FrameRing.h"
 #include "tests/geometry/WarpFrameFixture.h"
 
 // Gyro angles (radians) about x, y and z at time t (seconds).
