@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "algo/OsqpParam.h"
+#include "algo/OsqpSetup.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "common/bounded/BoundedMemory.h"
@@ -13,9 +13,6 @@
 namespace {
 
 constexpr c_int kMaxIter = 3000;
-constexpr c_float kEpsAbs = 1e-5;
-constexpr c_float kEpsRel = 1e-5;
-constexpr c_float kEpsPrimInf = 1e-4;
 // Statuses at or below this one (infeasible, interrupted, non-convex, unsolved) are failures;
 // the iteration limit (-2) still gives a usable path.
 constexpr c_int kLastUsableStatus = OSQP_MAX_ITER_REACHED;
@@ -50,27 +47,9 @@ kolm::NdimArray<double> RowOf(const std::vector<double>& values) {
     return row;
 }
 
-void ApplySettings(OSQPSettings& settings) {
-    {
-        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
-        osqp_set_default_settings(&settings);
-    }
-    settings.max_iter = kMaxIter;
-    settings.eps_abs = kEpsAbs;
-    settings.eps_rel = kEpsRel;
-    settings.eps_prim_inf = kEpsPrimInf;
-    settings.verbose = 1;
-}
-
 bool AllFinite(const c_float* x, int32_t count) {
     return std::all_of(x, x + count, [](c_float v) { return std::isfinite(v); });
 }
-
-// Releases the workspace on every path.
-struct Workspace {
-    OSQPWorkspace* work = nullptr;
-    ~Workspace() { osqp_cleanup(work); }
-};
 
 }  // namespace
 
@@ -102,65 +81,30 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
         std::copy(raw.begin(), raw.end(), m_history);
     }
 
-    osqp_Param param;
-    {
-        EIS_TIMED_BLOCK(timer, "matrix2csc_uppertri");
-        param.SetSquare(problem.upperP);
-    }
-    {
-        EIS_TIMED_BLOCK(timer, "matrix2csc");
-        param.SetConstraints(problem.a);
-    }
-    // Inequality rows: l = NEG_BOUND, u = bound; equality rows: l = u = bound.
-    const int32_t mIn = CountOf(problem.inequalityBound);
-    const int32_t mEq = CountOf(problem.equalityBound);
-    std::vector<c_float> lower(static_cast<size_t>(mIn), NEG_BOUND);
-    std::vector<c_float> upper(static_cast<size_t>(mIn));
-    for (int32_t r = 0; r < mIn; ++r) {
-        upper[r] = problem.inequalityBound.data()[r];
-    }
-    for (int32_t r = 0; r < mEq; ++r) {
-        lower.push_back(problem.equalityBound.data()[r]);
-        upper.push_back(problem.equalityBound.data()[r]);
-    }
-    std::vector<c_float> q(static_cast<size_t>(N));
-    for (int32_t i = 0; i < N; ++i) {
-        q[i] = At(problem.q, i);
-    }
-    const c_int m = mIn + mEq;
-    OSQPData data{N,
-                  m,
-                  param.P(),
-                  param.A(),
-                  q.data(),
-                  lower.empty() ? nullptr : lower.data(),
-                  upper.empty() ? nullptr : upper.data()};
-    OSQPSettings settings;
-    ApplySettings(settings);
-
-    Workspace workspace;
-    const c_int setup = osqp_setup(&workspace.work, &data, &settings);
-    if (setup != 0) {
+    OsqpSetup setup(problem, N, kMaxIter, "OsqpRun");
+    if (setup.Work() == nullptr) {
         // The solver rejected the data: the raw path, with status and histories untouched.
-        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup));
+        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup.SetupResult()));
         return RowOf(raw);
     }
+    OSQPWorkspace* work = setup.Work();
+    const c_int m = setup.ConstraintCount();
     if (runCount != 0) {
         const std::vector<c_float> zeroDual(static_cast<size_t>(m > 0 ? m : 1), 0.0);
-        osqp_warm_start(workspace.work, m_warmStartX, zeroDual.data());
+        osqp_warm_start(work, m_warmStartX, zeroDual.data());
     }
     {
         EIS_TIMED_BLOCK(timer, "osqp_solve");
-        osqp_solve(workspace.work);
+        osqp_solve(work);
     }
-    const OSQPInfo& info = *workspace.work->info;
+    const OSQPInfo& info = *work->info;
     EIS_LOGD_IF(g_switch.log.dataCheck, "____osqpt_solve___ number of iterations taken: %llu\n",
                 static_cast<unsigned long long>(info.iter));
     status = static_cast<int32_t>(info.status_val);
 
     // A status that claims success with a non-finite solution counts as a failed solve, so no
     // NaN reaches a frame record.
-    const c_float* solution = workspace.work->solution->x;
+    const c_float* solution = work->solution->x;
     const bool failed = info.status_val < kLastUsableStatus || !AllFinite(solution, N);
     const int32_t calStep = frameProcess.calStep;
     const int32_t steps = calStep > 0 ? calStep : 1;

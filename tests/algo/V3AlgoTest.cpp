@@ -32,9 +32,9 @@ std::shared_ptr<V3Algo> Create(int32_t kind, const AlgoDelayConfig& plan) {
     return std::static_pointer_cast<V3Algo>(algorithm);
 }
 
-TEST(CreateEISAlgo, KindsOneAndTwoOnly) {
+TEST(CreateEISAlgo, KnownKindsOnly) {
     EXPECT_EQ(CreateEISAlgo(0), nullptr);
-    EXPECT_EQ(CreateEISAlgo(3), nullptr);
+    EXPECT_EQ(CreateEISAlgo(4), nullptr);
     EXPECT_EQ(CreateEISAlgo(-1), nullptr);
     std::shared_ptr<EISAlgo> gyro = CreateEISAlgo(1);
     std::shared_ptr<EISAlgo> inter = CreateEISAlgo(2);
