@@ -50,8 +50,11 @@ kolm::NdimArray<double> OsqpSolverDigital::OsqpRunDig(const kolm::NdimArray<doub
         status = FailureStatus(solverStatus);
         return kolm::NdimArray<double>();
     }
+    // A failed solve's solution is the solver's not-a-number stand-in (a large finite value in
+    // this build), so the status decides before the values are looked at.
     const c_float* x = work->solution->x;
-    if (!std::all_of(x, x + n, [](c_float v) { return std::isfinite(v); })) {
+    if (solverStatus < OSQP_MAX_ITER_REACHED ||
+        !std::all_of(x, x + n, [](c_float v) { return std::isfinite(v); })) {
         status = FailureStatus(solverStatus);
         return kolm::NdimArray<double>();
     }

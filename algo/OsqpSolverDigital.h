@@ -16,9 +16,10 @@ class OsqpSolverDigital {
   public:
     // The smoothed translation as a 1 x n row (n = windowNum), `status` the solver's status.
     // An empty row when there is no usable solution: the set-up was refused (one error line;
-    // status kDigitalUnsolved) or the solution holds a value that is not finite (status: the
-    // solver's failure status, or kDigitalUnsolved when it claimed success). The caller then
-    // keeps the measured path.
+    // status kDigitalUnsolved), the solve failed (status -3 or below: infeasible, non-convex,
+    // interrupted, unsolved), or the solution holds a value that is not finite although the
+    // status claims success (status kDigitalUnsolved). The iteration limit (-2) still gives a
+    // usable row. Without a row the caller keeps the measured path.
     kolm::NdimArray<double> OsqpRunDig(const kolm::NdimArray<double>& P,
                                        const kolm::NdimArray<double>& q,
                                        const ConstraintsMatrix& inequality,

@@ -29,7 +29,11 @@ void V3DigitalData::prepareAgloV3Data(FrameRing& ring, int32_t horizonNum, int64
         } else if (i < boundary) {
             MeasureAgainstCurrentWarp(a, b);
         }
-        a.UpdateWarpMargin();
+        if (i <= boundary) {
+            // Older slots keep the margins their last measurement derived: the core may be
+            // completing the output warp and corner list of one of them right now.
+            a.UpdateWarpMargin();
+        }
         SampleSlot(a, m_windowNum - 1 - i);
     }
 }

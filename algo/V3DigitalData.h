@@ -27,9 +27,10 @@ class V3DigitalData {
     // Every row becomes 1 x n of zeros.
     virtual void InitWindow(int32_t delayNum, int32_t n);
     // Measures the feature displacement of the slots from the boundary slot n-1-horizonNum down
-    // to the newest one (older slots keep their earlier measurement), then derives every slot's
-    // margins from its warp and samples its path and margins. Writes the frames' feature state;
-    // the newer slots' warps must be the gyro path's fresh ones.
+    // to the newest one and derives their margins from their warp; older slots keep the
+    // measurement and margins of earlier runs. Then samples every slot's path and margins.
+    // Writes the measured frames' feature state and corner list; their warps must be the gyro
+    // path's fresh ones. Of the older slots only the feature state is read.
     virtual void prepareAgloV3Data(FrameRing& ring, int32_t horizonNum, int64_t cur);
 
     const kolm::NdimArray<double>& FeaturePath(DigitalAxis axis) const { return m_featPath[axis]; }
