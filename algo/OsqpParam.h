@@ -1,44 +1,32 @@
-// The solver's view of one run's compressed matrices: owned arrays of the solver's integer and
-// float types and the two matrix headers over them.
+// The solver's view of one run's compressed matrices: the two matrix headers over the arrays of
+// the problem, which keep the solver's own index type and so are handed over in place.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "algo/CompressedColumns.h"
 #include "osqp.h"
 
-// Owns the arrays handed to osqp_setup; the headers are released by the solver's free, the
-// arrays by their vectors. Lives for one run.
+// Owns the headers handed to osqp_setup, released by the solver's free; the arrays stay the
+// problem's and must outlive the set-up (which copies them). Lives for one run.
 class osqp_Param {
   public:
-    osqp_Param() = default;
-    osqp_Param(const osqp_Param&) = delete;
-    osqp_Param& operator=(const osqp_Param&) = delete;
+    // The upper triangle of P (its column count N is the variable count).
+    void SetSquare(CompressedColumns& upperP) { m_p = Wrap(upperP); }
+    // A: the inequality rows stacked over the equality rows, N columns.
+    void SetConstraints(CompressedColumns& a) { m_a = Wrap(a); }
 
-    // Copies the upper triangle of P (its column count N is the variable count).
-    void SetSquare(const CompressedColumns& upperP);
-    // Copies A: the inequality rows stacked over the equality rows, N columns.
-    void SetConstraints(const CompressedColumns& a);
-
-    csc* P() const { return m_pHeader.get(); }
-    csc* A() const { return m_aHeader.get(); }
+    csc* P() const { return m_p.get(); }
+    csc* A() const { return m_a.get(); }
 
   private:
-    struct Arrays {
-        std::vector<c_float> values;
-        std::vector<c_int> rowIndex;
-        std::vector<c_int> colStart;
-    };
     struct HeaderFree {
         void operator()(csc* header) const { c_free(header); }
     };
     using Header = std::unique_ptr<csc, HeaderFree>;
 
-    static Header Wrap(const CompressedColumns& source, Arrays& arrays);
+    static Header Wrap(CompressedColumns& matrix);
 
-    Arrays m_p;
-    Arrays m_a;
-    Header m_pHeader;
-    Header m_aHeader;
+    Header m_p;
+    Header m_a;
 };

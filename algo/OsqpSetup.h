@@ -12,9 +12,10 @@
 class OsqpSetup {
   public:
     // Inequality rows get l = NEG_BOUND, u = their bound; equality rows l = u = their bound.
-    // Settings: the solver's defaults with `maxIter`, eps_abs and eps_rel 1e-5, eps_prim_inf
-    // 1e-4, verbose (the solver is built without printing). `function` names the timing lines.
-    OsqpSetup(const OsqpProblem& problem, int32_t variables, c_int maxIter, const char* function);
+    // Settings: FixedSolveSettings with `maxIter`. The compressed arrays are handed over in
+    // place (a matrix without entries gets its N + 1 column starts), so `problem` must outlive
+    // the set-up. `function` names the timing lines.
+    OsqpSetup(OsqpProblem& problem, int32_t variables, c_int maxIter, const char* function);
     ~OsqpSetup();
     OsqpSetup(const OsqpSetup&) = delete;
     OsqpSetup& operator=(const OsqpSetup&) = delete;

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr c_int kMaxIter = 3000;
+constexpr c_float kEpsAbs = 1e-5;
+constexpr c_float kEpsRel = 1e-5;
+constexpr c_float kEpsPrimInf = 1e-4;
 // Statuses at or below this one (infeasible, interrupted, non-convex, unsolved) are failures;
 // the iteration limit (-2) still gives a usable path.
 constexpr c_int kLastUsableStatus = OSQP_MAX_ITER_REACHED;
@@ -59,14 +62,19 @@ OsqpProblem OsqpProblem::FromDense(const kolm::NdimArray<double>& P,
                                    const ConstraintsMatrix& equality) {
     OsqpProblem problem;
     problem.upperP = CompressDense(P, kolm::NdimArray<double>(), true);
-    problem.q = q;
     problem.a = CompressDense(inequality.matrix, equality.matrix, false);
-    problem.inequalityBound = inequality.bound;
-    problem.equalityBound = equality.bound;
+    // Empty members stay empty: copying an empty array is refused (with its printed line).
+    for (auto [to, from] : {std::make_pair(&problem.q, &q),
+                            std::make_pair(&problem.inequalityBound, &inequality.bound),
+                            std::make_pair(&problem.equalityBound, &equality.bound)}) {
+        if (!from->isEmpty()) {
+            *to = *from;
+        }
+    }
     return problem;
 }
 
-kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
+kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
                                             const EISV3FrameProcess& frameProcess, int32_t runCount,
                                             const GypArryDataTag& rawPath, int32_t& status,
                                             PanningFlags panning) {
@@ -82,12 +90,12 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
     }
 
     OsqpSetup setup(problem, N, kMaxIter, "OsqpRun");
-    if (setup.Work() == nullptr) {
+    OSQPWorkspace* work = setup.Work();
+    if (work == nullptr) {
         // The solver rejected the data: the raw path, with status and histories untouched.
         EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup.SetupResult()));
         return RowOf(raw);
     }
-    OSQPWorkspace* work = setup.Work();
     const c_int m = setup.ConstraintCount();
     if (runCount != 0) {
         const std::vector<c_float> zeroDual(static_cast<size_t>(m > 0 ? m : 1), 0.0);
@@ -121,6 +129,18 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
         BlendWithRaw(result, raw.data(), n, !failed, panning);
     }
     return result;
+}
+
+void FixedSolveSettings(OSQPSettings& settings) {
+    {
+        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
+        osqp_set_default_settings(&settings);
+    }
+    settings.max_iter = kMaxIter;
+    settings.eps_abs = kEpsAbs;
+    settings.eps_rel = kEpsRel;
+    settings.eps_prim_inf = kEpsPrimInf;
+    settings.verbose = 1;
 }
 
 void OsqpSolver::ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,

@@ -13,6 +13,7 @@
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
+#include "osqp.h"
 
 // The largest problem the histories hold: 3n <= kSolverCapacity.
 constexpr int32_t kSolverCapacity = 500;
@@ -45,11 +46,10 @@ class OsqpSolver {
     // Smoothed path of the window as a 1 x 3n row (X block, Y block, Z block); n = windowNum.
     // `status` receives the solver's status unless the set-up was refused. A window of more
     // than kSolverCapacity / 3 frames (or none) gives an empty row and leaves everything as it
-    // was.
-    kolm::NdimArray<double> OsqpRun(const OsqpProblem& problem,
-                                    const EISV3FrameProcess& frameProcess, int32_t runCount,
-                                    const GypArryDataTag& rawPath, int32_t& status,
-                                    PanningFlags panning);
+    // was. The problem's arrays are handed to the solver in place.
+    kolm::NdimArray<double> OsqpRun(OsqpProblem& problem, const EISV3FrameProcess& frameProcess,
+                                    int32_t runCount, const GypArryDataTag& rawPath,
+                                    int32_t& status, PanningFlags panning);
 
     const double* History() const { return m_history; }
     const double* WarmStart() const { return m_warmStartX; }
@@ -69,3 +69,7 @@ class OsqpSolver {
 // after the panning correction of the newest value when the solve did not fail.
 void BlendWithRaw(kolm::NdimArray<double>& result, const double* raw, int32_t n, bool solved,
                   PanningFlags panning);
+
+// The solver settings of every run: the defaults with max_iter 3000, eps_abs and eps_rel 1e-5,
+// eps_prim_inf 1e-4 and verbose 1 (the solver prints nothing).
+void FixedSolveSettings(OSQPSettings& settings);

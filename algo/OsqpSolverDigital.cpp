@@ -34,7 +34,7 @@ kolm::NdimArray<double> OsqpSolverDigital::OsqpRunDig(const kolm::NdimArray<doub
         status = kDigitalUnsolved;
         return kolm::NdimArray<double>();
     }
-    const OsqpProblem problem = OsqpProblem::FromDense(P, q, inequality, equality);
+    OsqpProblem problem = OsqpProblem::FromDense(P, q, inequality, equality);
     OsqpSetup setup(problem, n, kDigitalMaxIter, "OsqpRunDig");
     OSQPWorkspace* work = setup.Work();
     if (work == nullptr) {

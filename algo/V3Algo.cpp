@@ -93,10 +93,11 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
     return 0;
 }
 
+// The steps of AlgoRun below name AlgoRun in their timing lines.
 void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo) {
     InitRun(algoInfo);
     {
-        EIS_TIMED_BLOCK(timer, "prepareAgloV3Data");
+        TimedBlock timer("AlgoRun", __LINE__, "prepareAgloV3Data");
         m_data->prepareAgloV3Data(ring, frameNum);
     }
     V3EISexecuteAlgo();

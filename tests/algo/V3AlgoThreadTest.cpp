@@ -11,18 +11,10 @@
 #include "algo/V3Algo.h"
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/OneWorkerPool.h"
+#include "tests/algo/TimingLines.h"
 
 namespace {
-
-struct PoolDestroyer {
-    void operator()(MThreadPool* pool) const { MThreadDestroy(pool); }
-};
-using PoolPtr = std::unique_ptr<MThreadPool, PoolDestroyer>;
-
-PoolPtr OneWorker() {
-    const MThreadConfig config{0, 0, nullptr};
-    return PoolPtr(MThreadCreate(1, &config, nullptr));
-}
 
 RingScene Shaking() {
     RingScene scene;
@@ -56,7 +48,10 @@ struct Stream {
         FillFrame(ring, frame, scene);
         context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
         algorithm->AlgoRun(&ring, frame, nullptr, nullptr, &context);
-        const frameInfo& output = ring[RingEntryBack(frame - delay > 0 ? frame - delay : 0, 0)];
+        if (frame < delay) {
+            return 0.0f;  // no frame is due yet
+        }
+        const frameInfo& output = ring[RingEntryBack(frame - delay, 0)];
         return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
     }
 
@@ -162,6 +157,30 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
         }
         EXPECT_EQ(stream.context.algorithm, nullptr);
     }
+}
+
+// A run on the worker times the wait, the boot, and its three steps under eisAlgoRun.
+TEST(V3AlgoThreaded, TimedStepsOfAWorkerRun) {
+    PoolPtr pool = OneWorker();
+    ASSERT_NE(pool, nullptr);
+    const RingScene scene = Shaking();
+    Stream stream(1, PlanD10(), pool.get(), 0);
+    for (int32_t k = 0; k < 7; ++k) {
+        stream.Step(k, scene, 10);
+    }
+    const std::vector<std::string> lines = TimingLinesOf([&] {
+        stream.Step(7, scene, 10);
+        stream.algorithm->WaitWorker();
+    });
+    const char* const steps[][2] = {
+        {"AlgoRun", "waitForSubThread"},     {"AlgoRun", "MThreadBoot"},
+        {"eisAlgoRun", "prepareAgloV3Data"}, {"eisAlgoRun", "V3EISexecuteAlgo"},
+        {"eisAlgoRun", "fillOutputToFrame"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(HasTimingLine(lines, step[0], step[1])) << step[0] << " " << step[1];
+    }
+    EXPECT_EQ(lines.size(), 5u + 10u) << "and the ten lines of the solve";
 }
 
 }  // namespace
