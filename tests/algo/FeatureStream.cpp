@@ -5,9 +5,9 @@
 #include "data/FeatureDataInfo.h"
 #include "data/FeatureDataProcess.h"
 #include "data/GyroDataProcess.h"
-#include "data/GyroSample.h"
 #include "data/SensorConfig.h"
 #include "platform/TestSeams.h"
+#include "tests/algo/StreamFrames.h"
 
 namespace {
 
@@ -49,24 +49,14 @@ double FeatureStream::RowTimeSeconds(int32_t k, double y) {
 }
 
 void FeatureStream::PushGyroUntil(int64_t timeUs) {
-    std::vector<std::shared_ptr<GyroSample>> samples;
-    for (; m_nextGyroUs <= timeUs; m_nextGyroUs += kGyroPeriodUs) {
-        auto sample = std::make_shared<GyroSample>();
-        const double t = Seconds(m_nextGyroUs);
-        double rate[3] = {0.0, 0.0, 0.0};
-        for (const GyroTone& tone : m_setup.gyro) {
-            const double w = 2.0 * M_PI * tone.hz;
-            rate[tone.axis] += tone.amplitude * w * std::cos(w * t + tone.phase);
-        }
-        sample->timeStamp = static_cast<uint64_t>(m_nextGyroUs);
-        sample->gyroX = rate[0];
-        sample->gyroY = rate[1];
-        sample->gyroZ = rate[2];
-        sample->timeLevel = 2;
-        samples.push_back(sample);
-    }
-    m_dataFlow.StageSamples(samples);
-    m_dataFlow.DispatchSamples();
+    PushGyroSamples(m_dataFlow, m_nextGyroUs, timeUs, kGyroPeriodUs,
+                    [this](int64_t us, double rate[3]) {
+                        const double t = Seconds(us);
+                        for (const GyroTone& tone : m_setup.gyro) {
+                            const double w = 2.0 * M_PI * tone.hz;
+                            rate[tone.axis] += tone.amplitude * w * std::cos(w * t + tone.phase);
+                        }
+                    });
 }
 
 // A grid of scene points over the image; each pair moves by the content translation between
@@ -98,40 +88,14 @@ void FeatureStream::AssembleFrame(FrameRing& ring, int32_t k) {
     PushGyroUntil(frameTime + 2 * kFramePeriodUs);
     PushFeaturePairs(k);
 
-    auto crop = std::make_shared<CropStruct>();
-    *crop = CropStruct{};
-    crop->ipefullWidth = crop->ipeoutWidth = kSrcW;
-    crop->ipefullHeight = crop->ipeoutHeight = kSrcH;
-    crop->srcW = crop->srcWCopy = kSrcW;
-    crop->srcH = crop->srcHCopy = kSrcH;
-    crop->dstW = crop->dstWOri = kDstW;
-    crop->dstH = crop->dstHOri = kDstH;
-    crop->padFreeDecayFactor = 1.0f;
+    auto crop = StreamCrop(kSrcW, kSrcH, kDstW, kDstH);
     crop->Weight5DPadFreeX = crop->Weight5DPadFreeY = m_setup.featureShare;
     crop->posDiffAbsThresh = 0.005f;
     crop->posDiffStdFactorThresh = 1.5f;
     crop->posDiffStdThresh = 5.0f;
     crop->posNumClearThresh = 0;
     crop->expoThreshDisReduce = m_setup.expoThreshDisReduce;
-    auto timing = std::make_shared<FrameStruct>();
-    *timing = FrameStruct{};
-    timing->frameId = k;
-    timing->gridHnum = kWarpGridRows;
-    timing->gridWnum = kWarpGridCols;
-    timing->frameTime = frameTime;
-    timing->frameTimeNs = frameTime * 1000;
-    timing->focalLength = kFocalPx / kSrcW;  // relative to the image width
-    timing->rollingShutter = kReadoutUs;
-    timing->exposure_us = m_setup.exposureUs;
-
-    frameInfo& frame = ring[RingEntryBack(k, 0)];
-    if (!frame.m_gridInfo) {
-        frame.InitialFrameInfo();
-    }
-    frame.InitialControlFlag({0, 0, 0, m_setup.disFlag, 0, m_setup.ersFlag});
-    frame.AcceptSensorData(m_dataFlow, timing, crop);
-    frame.AcceptCropInfo(crop);
-    frame.AcceptPadFree();
-    frame.AcceptFrameInfo(timing);
-    frame.AcceptGridData(m_dataFlow);
+    AssembleRingFrame(ring, k, {0, 0, 0, m_setup.disFlag, 0, m_setup.ersFlag}, m_dataFlow,
+                      StreamTiming(k, frameTime, kFocalPx, kSrcW, kReadoutUs, m_setup.exposureUs),
+                      crop);
 }
