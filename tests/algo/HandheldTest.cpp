@@ -12,6 +12,7 @@
 #include "algo/V3Algo.h"
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/AlgoStream.h"
 #include "tests/algo/HandheldScene.h"
 #include "tests/algo/OneWorkerPool.h"
 
@@ -50,21 +51,13 @@ void CropCornerShifts(const frameInfo& frame, Point2f out[4]) {
 std::vector<Delivered> Record(int32_t kind, MThreadPool* pool) {
     const AlgoDelayConfig plan = PlanD10();
     HandheldScene scene;
-    FrameRing ring = EmptyRing();
-    std::shared_ptr<EISAlgo> algorithm = CreateEISAlgo(kind);
-    algorithm->SetPool(pool);
-    algorithm->SetWorkerSlot(kind == 2 ? -1 : 0);
-    algorithm->SetDelayNum(plan.delayNum);
-    algorithm->CreateRestriction();
-    algorithm->SetFrameProcess(plan);
-    AlgoRunContext context;
-    context.ring = &ring;
-    context.algoInfo = DefaultWeights(plan.delayNum);
+    AlgoStream stream(kind, plan, pool, kind == 2 ? -1 : 0);
+    FrameRing& ring = stream.ring;
 
     std::vector<Delivered> delivered;
     for (int32_t k = 0; k < kFrames; ++k) {
         scene.AssembleFrame(ring, k);
-        algorithm->AlgoRun(&ring, k, nullptr, nullptr, &context);
+        stream.Run(k);
         if (k < plan.delayNum) {
             continue;
         }
@@ -79,8 +72,6 @@ std::vector<Delivered> Record(int32_t kind, MThreadPool* pool) {
         CropCornerShifts(out, d.corners);
         delivered.push_back(d);
     }
-    algorithm->WaitWorker();
-    algorithm->SetPool(nullptr);
     return delivered;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/AlgoStream.h"
 #include "tests/algo/TimingLines.h"
 
 namespace {
@@ -30,15 +31,6 @@ RingScene Wobble() {
         a[2] = 0.002 * std::sin(0.7 * t);
     };
     return scene;
-}
-
-std::shared_ptr<V3Algo> Create(int32_t kind, const AlgoDelayConfig& plan) {
-    std::shared_ptr<EISAlgo> algorithm = CreateEISAlgo(kind);
-    EXPECT_NE(algorithm, nullptr);
-    algorithm->SetDelayNum(plan.delayNum);
-    algorithm->CreateRestriction();
-    algorithm->SetFrameProcess(plan);
-    return std::static_pointer_cast<V3Algo>(algorithm);
 }
 
 TEST(CreateEISAlgo, KnownKindsOnly) {
@@ -57,57 +49,43 @@ TEST(CreateEISAlgo, KnownKindsOnly) {
 }
 
 TEST(V3Algo, RunsAtFramesSevenTenThirteenForDelayTenStepThree) {
-    std::shared_ptr<V3Algo> algorithm = Create(1, PlanD10());
+    AlgoStream gyro(1, PlanD10());
     for (int32_t frame = 0; frame <= 16; ++frame) {
         const bool runs = frame == 7 || frame == 10 || frame == 13 || frame == 16;
-        EXPECT_EQ(algorithm->GetPhase(frame) == 0, runs) << frame;
+        EXPECT_EQ(gyro.algorithm->GetPhase(frame) == 0, runs) << frame;
     }
     // Kind 2 runs every 2 x calStep frames.
-    std::shared_ptr<V3Algo> inter = Create(2, PlanD10());
+    AlgoStream inter(2, PlanD10());
     for (int32_t frame = 0; frame <= 16; ++frame) {
-        EXPECT_EQ(inter->GetPhase(frame) == 0, frame == 4 || frame == 10 || frame == 16) << frame;
+        EXPECT_EQ(inter.algorithm->GetPhase(frame) == 0, frame == 4 || frame == 10 || frame == 16)
+            << frame;
     }
     // calStep 0 (delay 0): every frame.
-    std::shared_ptr<V3Algo> every = Create(1, Plan(0, 0, 2));
+    AlgoStream every(1, Plan(0, 0, 2));
     for (int32_t frame = 0; frame <= 5; ++frame) {
-        EXPECT_EQ(every->GetPhase(frame), 0) << frame;
+        EXPECT_EQ(every.algorithm->GetPhase(frame), 0) << frame;
     }
 }
 
 TEST(V3Algo, InlineRunWritesTheOutputFramesAndCountsTheRun) {
-    const RingScene scene = Wobble();
-    FrameRing ring = EmptyRing();
-    std::shared_ptr<V3Algo> algorithm = Create(1, PlanD10());
-    AlgoRunContext context;
-    context.ring = &ring;
-    context.algoInfo = DefaultWeights(10);
+    AlgoStream stream(1, PlanD10());
+    const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
     for (int32_t frame = 0; frame <= 7; ++frame) {
-        FillFrame(ring, frame, scene);
-        algorithm->AlgoRun(&ring, frame, nullptr, nullptr, &context);
+        stream.Run(Wobble(), frame, frame);
         EXPECT_EQ(algorithm->RunCount(), frame == 7 ? 1 : 0);
     }
     EXPECT_EQ(algorithm->OsqpRetStatus(), 1);
     ASSERT_EQ(algorithm->OutputPath().size(), 8u);  // indexes 7..14
     EXPECT_EQ(algorithm->PinnedValues().size(), 2u);
     for (int32_t frame = 0; frame <= 7; ++frame) {
-        const frameInfo& f = ring[frame];
+        const frameInfo& f = stream.ring[frame];
         EXPECT_EQ(f.m_smoothedCenter.x, algorithm->OutputPath()[frame].x) << frame;
         // Close to the raw path: the tremor is slow and well inside the margins.
         EXPECT_NEAR(f.m_smoothedCenter.x, f.m_centerGyro.x, 2e-3) << frame;
         EXPECT_NEAR(f.m_smoothedCenter.y, f.m_centerGyro.y, 2e-3) << frame;
         EXPECT_EQ(f.m_warpResult.centerMatrix.size(), 9u) << frame;
     }
-    EXPECT_EQ(context.algorithm, nullptr) << "no hand-off on the caller's thread";
-}
-
-// Runs `algorithm` over frames first..last of `ring`, filling each frame before its run.
-void RunFrames(V3Algo& algorithm, FrameRing& ring, const RingScene& scene, int32_t first,
-               int32_t last, AlgoRunContext& context) {
-    context.ring = &ring;
-    for (int32_t frame = first; frame <= last; ++frame) {
-        FillFrame(ring, frame, scene);
-        algorithm.AlgoRun(&ring, frame, nullptr, nullptr, &context);
-    }
+    EXPECT_EQ(stream.context.algorithm, nullptr) << "no hand-off on the caller's thread";
 }
 
 TEST(V3Algo, IsThreadedNeedsAStepAPoolAndWorkerZero) {
@@ -159,14 +137,12 @@ TEST(V3Algo, OutputPathAndPinnedValuesFromTheSolution) {
 // The next run reproduces the pinned values at the indexes just below its horizon: after the
 // shift of three frames they sit at history places 2 and 3 of each axis.
 TEST(V3Algo, NextRunJoinsThePinnedValues) {
-    FrameRing ring = EmptyRing();
-    std::shared_ptr<V3Algo> algorithm = Create(1, PlanD10());
-    AlgoRunContext context;
-    context.algoInfo = DefaultWeights(10);
-    RunFrames(*algorithm, ring, Wobble(), 0, 7, context);
+    AlgoStream stream(1, PlanD10());
+    const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
+    stream.Run(Wobble(), 0, 7);
     const std::vector<GyroDataStruct> pinned = algorithm->PinnedValues();
     ASSERT_EQ(pinned.size(), 2u);
-    RunFrames(*algorithm, ring, Wobble(), 8, 10, context);
+    stream.Run(Wobble(), 8, 10);
     ASSERT_EQ(algorithm->RunCount(), 2);
     const double* history = algorithm->Solver()->History();
     const int32_t n = 15;
@@ -183,22 +159,18 @@ TEST(V3Algo, NextRunJoinsThePinnedValues) {
 TEST(V3Algo, ResetRunCountMakesTheNextRunAFirstRun) {
     for (bool reset : {true, false}) {
         SCOPED_TRACE(reset);
-        FrameRing ring = EmptyRing();
-        std::shared_ptr<V3Algo> used = Create(1, PlanD10());
-        AlgoRunContext context;
-        context.algoInfo = DefaultWeights(10);
-        RunFrames(*used, ring, Wobble(), 0, 12, context);
-        FillFrame(ring, 13, Wobble());
-        FrameRing copy = ring;
+        AlgoStream stream(1, PlanD10());
+        const std::shared_ptr<V3Algo>& used = stream.algorithm;
+        stream.Run(Wobble(), 0, 12);
+        FillFrame(stream.ring, 13, Wobble());
+        AlgoStream other(1, PlanD10());
+        other.ring = stream.ring;
+        const std::shared_ptr<V3Algo>& fresh = other.algorithm;
         if (reset) {
             used->ResetRunCount();
         }
-        used->AlgoRun(&ring, 13, nullptr, nullptr, &context);
-        std::shared_ptr<V3Algo> fresh = Create(1, PlanD10());
-        AlgoRunContext freshContext;
-        freshContext.algoInfo = DefaultWeights(10);
-        freshContext.ring = &copy;
-        fresh->AlgoRun(&copy, 13, nullptr, nullptr, &freshContext);
+        stream.Run(13);
+        other.Run(13);
         ASSERT_EQ(used->OutputPath().size(), fresh->OutputPath().size());
         bool same = true;
         for (size_t k = 0; k < used->OutputPath().size(); ++k) {
@@ -219,7 +191,8 @@ TEST(V3Algo, OversizedWindowLeavesTheAlgorithmInert) {
     } const cases[] = {{1, 167}, {2, 151}, {1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.windowNum);
-        std::shared_ptr<V3Algo> algorithm = Create(c.kind, PlanD10());
+        AlgoStream stream(c.kind, PlanD10());
+        const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
         eis::platform::testing::LogCapture log;
         algorithm->SetFrameProcess(AlgoDelayConfig{10, 3, 7, 7, 2, c.windowNum});
         const std::vector<std::string> errors = log.Texts(eis::platform::kLogError);
@@ -227,44 +200,36 @@ TEST(V3Algo, OversizedWindowLeavesTheAlgorithmInert) {
         EXPECT_NE(errors[0].find("windowNum[" + std::to_string(c.windowNum) + "]"),
                   std::string::npos);
         EXPECT_TRUE(algorithm->IsInert());
-        FrameRing ring = EmptyRing();
-        AlgoRunContext context;
-        context.algoInfo = DefaultWeights(10);
-        RunFrames(*algorithm, ring, Wobble(), 0, 20, context);
+        stream.Run(Wobble(), 0, 20);
         EXPECT_EQ(algorithm->RunCount(), 0);
         for (int32_t k = 0; k <= 20; ++k) {
-            EXPECT_EQ(ring[k].m_smoothedCenter.x, 0.0);
-            EXPECT_TRUE(ring[k].m_warpResult.warpX.empty());
+            EXPECT_EQ(stream.ring[k].m_smoothedCenter.x, 0.0);
+            EXPECT_TRUE(stream.ring[k].m_warpResult.warpX.empty());
         }
     }
     // The largest windows that fit are solved.
     for (const Case& c : {Case{1, 166}, Case{2, 150}}) {
-        std::shared_ptr<V3Algo> algorithm = Create(c.kind, PlanD10());
-        algorithm->SetFrameProcess(AlgoDelayConfig{10, 3, 7, c.windowNum - 8, 2, c.windowNum});
-        EXPECT_FALSE(algorithm->IsInert()) << c.windowNum;
+        AlgoStream stream(c.kind, AlgoDelayConfig{10, 3, 7, c.windowNum - 8, 2, c.windowNum});
+        EXPECT_FALSE(stream.algorithm->IsInert()) << c.windowNum;
     }
 }
 
 // Short delays run before frame 3: the neighbours before frame 0 are clamped to frame 0, never
 // read from the entries of an earlier lap (here poisoned).
 TEST(V3Algo, FirstFramesTakeFrameZeroAsTheirEarlierNeighbours) {
-    FrameRing ring = EmptyRing();
-    for (int32_t entry = kFrameRingSize - 6; entry < kFrameRingSize; ++entry) {
-        ring[entry] = MakeWarpFrame();
-        ring[entry].m_smoothedCenter.x = std::nan("");
-        ring[entry].m_faceInfo->faceCount = 10;
-    }
-    RingScene scene = Wobble();
-    std::shared_ptr<V3Algo> algorithm = Create(1, Plan(0, 0, 2));
-    std::shared_ptr<V3Algo> inter = Create(2, Plan(0, 0, 2));
-    for (V3Algo* a : {algorithm.get(), inter.get()}) {
-        AlgoRunContext context;
-        context.algoInfo = DefaultWeights(0);
-        context.ring = &ring;
+    for (int32_t kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        AlgoStream stream(kind, Plan(0, 0, 2));
+        FrameRing& ring = stream.ring;
+        for (int32_t entry = kFrameRingSize - 6; entry < kFrameRingSize; ++entry) {
+            ring[entry] = MakeWarpFrame();
+            ring[entry].m_smoothedCenter.x = std::nan("");
+            ring[entry].m_faceInfo->faceCount = 10;
+        }
         for (int32_t frame = 0; frame < 3; ++frame) {
-            FillFrame(ring, frame, scene);
+            FillFrame(ring, frame, Wobble());
             ring[frame].m_frameStruct.faceSwitch = 1;
-            a->AlgoRun(&ring, frame, nullptr, nullptr, &context);
+            stream.Run(frame);
         }
         for (int32_t frame = 0; frame < 3; ++frame) {
             EXPECT_TRUE(std::isfinite(ring[frame].m_faceInfo->panningRatio)) << frame;
@@ -276,11 +241,10 @@ TEST(V3Algo, FirstFramesTakeFrameZeroAsTheirEarlierNeighbours) {
 // Kind 2 writes its solved slots every other frame; each frame in between gets the mean of its
 // two neighbours.
 TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
-    FrameRing ring = EmptyRing();
-    std::shared_ptr<V3Algo> algorithm = Create(2, PlanD10());
-    AlgoRunContext context;
-    context.algoInfo = DefaultWeights(10);
-    RunFrames(*algorithm, ring, Wobble(), 0, 34, context);
+    AlgoStream stream(2, PlanD10());
+    const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
+    const FrameRing& ring = stream.ring;
+    stream.Run(Wobble(), 0, 34);
     const int32_t cur = 34;
     ASSERT_EQ(algorithm->GetPhase(cur), 0);
     const std::vector<GyroDataStruct>& path = algorithm->OutputPath();
@@ -299,16 +263,13 @@ TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
 
 // Every timed step of a run on the caller's thread writes its line and a matched trace section.
 TEST(V3Algo, TimedStepsOfAnInlineRun) {
-    FrameRing ring = EmptyRing();
-    std::shared_ptr<V3Algo> algorithm = Create(1, PlanD10());
-    AlgoRunContext context;
-    context.algoInfo = DefaultWeights(10);
-    RunFrames(*algorithm, ring, Wobble(), 0, 6, context);
+    AlgoStream stream(1, PlanD10());
+    stream.Run(Wobble(), 0, 6);
     g_apiSwitch.traceOpen.store(true);
     std::vector<eis::platform::testing::TraceEvent> events;
     const std::vector<std::string> lines = TimingLinesOf([&] {
         eis::platform::testing::TraceCapture trace;
-        RunFrames(*algorithm, ring, Wobble(), 7, 7, context);
+        stream.Run(Wobble(), 7, 7);
         events = trace.Events();
     });
     g_apiSwitch.traceOpen.store(false);

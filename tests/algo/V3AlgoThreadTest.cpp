@@ -11,6 +11,7 @@
 #include "algo/V3Algo.h"
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/AlgoStream.h"
 #include "tests/algo/OneWorkerPool.h"
 #include "tests/algo/TimingLines.h"
 
@@ -26,39 +27,18 @@ RingScene Shaking() {
     return scene;
 }
 
-// Owns an algorithm that may use `pool`; the pool is released from it before the pool goes.
-struct Stream {
-    Stream(int32_t kind, const AlgoDelayConfig& plan, MThreadPool* pool, int32_t slot)
-        : algorithm(std::static_pointer_cast<V3Algo>(CreateEISAlgo(kind))), ring(EmptyRing()) {
-        algorithm->SetPool(pool);
-        algorithm->SetWorkerSlot(slot);
-        algorithm->SetDelayNum(plan.delayNum);
-        algorithm->CreateRestriction();
-        algorithm->SetFrameProcess(plan);
-        context.ring = &ring;
-        context.algoInfo = DefaultWeights(plan.delayNum);
+// The core's frame: fill the new entry, run, read the result of `delay` frames ago (the run
+// in flight writes only newer frames).
+float Step(AlgoStream& stream, int32_t frame, const RingScene& scene, int32_t delay) {
+    FillFrame(stream.ring, frame, scene);
+    stream.context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
+    stream.Run(frame);
+    if (frame < delay) {
+        return 0.0f;  // no frame is due yet
     }
-    ~Stream() {
-        algorithm->WaitWorker();
-        algorithm->SetPool(nullptr);
-    }
-
-    // The core's frame: fill the new entry, run, read the result of `delay` frames ago.
-    float Step(int32_t frame, const RingScene& scene, int32_t delay) {
-        FillFrame(ring, frame, scene);
-        context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
-        algorithm->AlgoRun(&ring, frame, nullptr, nullptr, &context);
-        if (frame < delay) {
-            return 0.0f;  // no frame is due yet
-        }
-        const frameInfo& output = ring[RingEntryBack(frame - delay, 0)];
-        return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
-    }
-
-    std::shared_ptr<V3Algo> algorithm;
-    FrameRing ring;
-    AlgoRunContext context;
-};
+    const frameInfo& output = stream.ring[RingEntryBack(frame - delay, 0)];
+    return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
+}
 
 void ExpectSameFrames(const FrameRing& a, const FrameRing& b, int32_t frames) {
     for (int32_t k = 0; k < frames; ++k) {
@@ -78,14 +58,14 @@ TEST(V3AlgoThreaded, WorkerRunsGiveTheInlineOutput) {
     ASSERT_NE(pool, nullptr);
     const RingScene scene = Shaking();
     const int32_t frames = 340;  // past one lap of the ring
-    Stream threaded(1, PlanD10(), pool.get(), 0);
-    Stream inlined(1, PlanD10(), nullptr, 0);
+    AlgoStream threaded(1, PlanD10(), pool.get(), 0);
+    AlgoStream inlined(1, PlanD10(), nullptr, 0);
     ASSERT_TRUE(threaded.algorithm->IsThreaded());
     ASSERT_FALSE(inlined.algorithm->IsThreaded());
     double read = 0.0;
     for (int32_t k = 0; k < frames; ++k) {
-        read += threaded.Step(k, scene, 10);
-        inlined.Step(k, scene, 10);
+        read += Step(threaded, k, scene, 10);
+        Step(inlined, k, scene, 10);
     }
     threaded.algorithm->WaitWorker();
     EXPECT_TRUE(std::isfinite(read));
@@ -138,13 +118,13 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stream stream(c.kind, c.plan, pool.get(), c.slot);
+        AlgoStream stream(c.kind, c.plan, pool.get(), c.slot);
         EXPECT_FALSE(stream.algorithm->IsThreaded());
         {
             BusyWorker busy(pool.get());
             int32_t runs = 0;
             for (int32_t k = 0; k < 40; ++k) {
-                stream.Step(k, scene, c.plan.delayNum);
+                Step(stream, k, scene, c.plan.delayNum);
                 if (stream.algorithm->GetPhase(k) == 0) {
                     ++runs;
                     // Written before AlgoRun returned: the current frame has its rotation.
@@ -164,12 +144,12 @@ TEST(V3AlgoThreaded, TimedStepsOfAWorkerRun) {
     PoolPtr pool = OneWorker();
     ASSERT_NE(pool, nullptr);
     const RingScene scene = Shaking();
-    Stream stream(1, PlanD10(), pool.get(), 0);
+    AlgoStream stream(1, PlanD10(), pool.get(), 0);
     for (int32_t k = 0; k < 7; ++k) {
-        stream.Step(k, scene, 10);
+        Step(stream, k, scene, 10);
     }
     const std::vector<std::string> lines = TimingLinesOf([&] {
-        stream.Step(7, scene, 10);
+        Step(stream, 7, scene, 10);
         stream.algorithm->WaitWorker();
     });
     const char* const steps[][2] = {
