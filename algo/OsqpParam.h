@@ -1,23 +1,27 @@
-// The solver's view of one run's compressed matrices: the two matrix headers over the arrays of
-// the problem, which keep the solver's own index type and so are handed over in place.
+// The solver's input of one run: the matrix headers over the problem's compressed arrays (which
+// keep the solver's own index type and so are handed over in place), the cost row and the bound
+// rows.
 #pragma once
 
 #include <memory>
+#include <vector>
 
-#include "algo/CompressedColumns.h"
+#include "algo/OsqpProblem.h"
 #include "osqp.h"
 
-// Owns the headers handed to osqp_setup, released by the solver's free; the arrays stay the
-// problem's and must outlive the set-up (which copies them). Lives for one run.
+// Lower bound of the inequality rows: no bound in practice.
+constexpr double NEG_BOUND = -1e15;
+
+// Lives for one run; the problem must outlive it (osqp_setup copies what it needs).
 class osqp_Param {
   public:
-    // The upper triangle of P (its column count N is the variable count).
-    void SetSquare(CompressedColumns& upperP) { m_p = Wrap(upperP); }
-    // A: the inequality rows stacked over the equality rows, N columns.
-    void SetConstraints(CompressedColumns& a) { m_a = Wrap(a); }
+    // N = 3n variables. A problem without a stored constraint entry gets N empty columns.
+    osqp_Param(OsqpProblem& problem, c_int variables);
+    osqp_Param(const osqp_Param&) = delete;
+    osqp_Param& operator=(const osqp_Param&) = delete;
 
-    csc* P() const { return m_p.get(); }
-    csc* A() const { return m_a.get(); }
+    const OSQPData* Data() const { return &m_data; }
+    c_int Constraints() const { return m_data.m; }
 
   private:
     struct HeaderFree {
@@ -29,4 +33,8 @@ class osqp_Param {
 
     Header m_p;
     Header m_a;
+    std::vector<c_float> m_q;
+    std::vector<c_float> m_lower;  // inequality rows NEG_BOUND, equality rows their bound
+    std::vector<c_float> m_upper;
+    OSQPData m_data;
 };

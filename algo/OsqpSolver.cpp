@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "algo/OsqpSetup.h"
+#include "algo/OsqpParam.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "common/bounded/BoundedMemory.h"
@@ -54,6 +54,12 @@ bool AllFinite(const c_float* x, int32_t count) {
     return std::all_of(x, x + count, [](c_float v) { return std::isfinite(v); });
 }
 
+// Releases the workspace on every path.
+struct Workspace {
+    OSQPWorkspace* work = nullptr;
+    ~Workspace() { osqp_cleanup(work); }
+};
+
 }  // namespace
 
 OsqpProblem OsqpProblem::FromDense(const kolm::NdimArray<double>& P,
@@ -89,46 +95,57 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
         std::copy(raw.begin(), raw.end(), m_history);
     }
 
-    OsqpSetup setup(problem, N, kMaxIter, "OsqpRun");
-    OSQPWorkspace* work = setup.Work();
-    if (work == nullptr) {
+    osqp_Param param(problem, N);
+    OSQPSettings settings;
+    FixedSolveSettings(settings);
+
+    Workspace workspace;
+    const c_int setup = osqp_setup(&workspace.work, param.Data(), &settings);
+    if (setup != 0) {
         // The solver rejected the data: the raw path, with status and histories untouched.
-        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup.SetupResult()));
+        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup));
         return RowOf(raw);
     }
-    const c_int m = setup.ConstraintCount();
     if (runCount != 0) {
+        const c_int m = param.Constraints();
         const std::vector<c_float> zeroDual(static_cast<size_t>(m > 0 ? m : 1), 0.0);
-        osqp_warm_start(work, m_warmStartX, zeroDual.data());
+        osqp_warm_start(workspace.work, m_warmStartX, zeroDual.data());
     }
     {
         EIS_TIMED_BLOCK(timer, "osqp_solve");
-        osqp_solve(work);
+        osqp_solve(workspace.work);
     }
-    const OSQPInfo& info = *work->info;
+    const OSQPInfo& info = *workspace.work->info;
     EIS_LOGD_IF(g_switch.log.dataCheck, "____osqpt_solve___ number of iterations taken: %llu\n",
                 static_cast<unsigned long long>(info.iter));
     status = static_cast<int32_t>(info.status_val);
 
     // A status that claims success with a non-finite solution counts as a failed solve, so no
     // NaN reaches a frame record.
-    const c_float* solution = work->solution->x;
+    const c_float* solution = workspace.work->solution->x;
     const bool failed = info.status_val < kLastUsableStatus || !AllFinite(solution, N);
+    kolm::NdimArray<double> result = PathAfterSolve(solution, failed, raw, frameProcess);
+    if (frameProcess.lookAheadNum < 0) {
+        BlendWithRaw(result, raw.data(), n, !failed, panning);
+    }
+    return result;
+}
+
+kolm::NdimArray<double> OsqpSolver::PathAfterSolve(const double* solution, bool failed,
+                                                   const std::vector<double>& raw,
+                                                   const EISV3FrameProcess& frameProcess) {
+    const int32_t n = frameProcess.windowNum;
     const int32_t calStep = frameProcess.calStep;
     const int32_t steps = calStep > 0 ? calStep : 1;
-    std::vector<double> x(solution, solution + N);
+    std::vector<double> x(solution, solution + 3 * n);
     if (failed && calStep <= 1) {
-        std::copy(m_history, m_history + N, x.begin());
+        std::copy(m_history, m_history + 3 * n, x.begin());
         ContinueHistory(x.data(), raw.data(), n, frameProcess.horizonNum, steps);
     }
     ShiftHistories(x.data(), raw.data(), failed, n, steps);
     // calStep 2 takes the raw path like the larger steps: continuing the previous path over two
     // frames is not what the continuation was made for.
-    kolm::NdimArray<double> result = RowOf(failed && calStep >= 2 ? raw : x);
-    if (frameProcess.lookAheadNum < 0) {
-        BlendWithRaw(result, raw.data(), n, !failed, panning);
-    }
-    return result;
+    return RowOf(failed && calStep >= 2 ? raw : x);
 }
 
 void FixedSolveSettings(OSQPSettings& settings) {

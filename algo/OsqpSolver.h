@@ -7,33 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "algo/CompressedColumns.h"
-#include "algo/ConstraintsMatrix.h"
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
+#include "algo/OsqpProblem.h"
 #include "osqp.h"
 
 // The largest problem the histories hold: 3n <= kSolverCapacity.
 constexpr int32_t kSolverCapacity = 500;
-// Lower bound of the inequality rows: no bound in practice.
-constexpr double NEG_BOUND = -1e15;
-
-// One run's problem in compressed columns: minimise (1/2) x'Px + q'x subject to
-// inequality rows <= their bound and equality rows = their bound.
-struct OsqpProblem {
-    CompressedColumns upperP;                 // upper triangle of P, N x N (N = 3n)
-    kolm::NdimArray<double> q;                // 1 x N
-    CompressedColumns a;                      // inequality rows over equality rows, N columns
-    kolm::NdimArray<double> inequalityBound;  // 1 x m_in
-    kolm::NdimArray<double> equalityBound;    // 1 x m_eq
-
-    // The same problem from the dense objective and constraint sets.
-    static OsqpProblem FromDense(const kolm::NdimArray<double>& P, const kolm::NdimArray<double>& q,
-                                 const ConstraintsMatrix& inequality,
-                                 const ConstraintsMatrix& equality);
-};
 
 // Panning flags of the newest frame written back by the previous run.
 struct PanningFlags {
@@ -55,6 +38,10 @@ class OsqpSolver {
     const double* WarmStart() const { return m_warmStartX; }
 
   private:
+    // The path of a solve (or its fallback) and the histories shifted for the next run.
+    kolm::NdimArray<double> PathAfterSolve(const double* solution, bool failed,
+                                           const std::vector<double>& raw,
+                                           const EISV3FrameProcess& frameProcess);
     // Step of a failed solve with calStep 0 or 1: the previous path moved by the raw step.
     void ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,
                          int32_t steps) const;

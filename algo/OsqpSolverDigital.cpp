@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "algo/OsqpSetup.h"
+#include "algo/OsqpParam.h"
 #include "algo/OsqpSolver.h"
 #include "common/base/Log.h"
 #include "osqp.h"
@@ -15,6 +15,12 @@ namespace {
 constexpr c_int kDigitalMaxIter = 30000;
 
 static_assert(kDigitalUnsolved == OSQP_UNSOLVED, "the solver's own unsolved status");
+
+// Releases the solver's workspace (also a partly built one) on every path.
+struct SolverWorkspace {
+    OSQPWorkspace* work = nullptr;
+    ~SolverWorkspace() { osqp_cleanup(work); }
+};
 
 int32_t FailureStatus(c_int solverStatus) {
     return solverStatus < OSQP_MAX_ITER_REACHED ? static_cast<int32_t>(solverStatus)
@@ -35,10 +41,15 @@ kolm::NdimArray<double> OsqpSolverDigital::OsqpRunDig(const kolm::NdimArray<doub
         return kolm::NdimArray<double>();
     }
     OsqpProblem problem = OsqpProblem::FromDense(P, q, inequality, equality);
-    OsqpSetup setup(problem, n, kDigitalMaxIter, "OsqpRunDig");
-    OSQPWorkspace* work = setup.Work();
+    osqp_Param param(problem, n);
+    OSQPSettings settings;
+    FixedSolveSettings(settings);
+    settings.max_iter = kDigitalMaxIter;
+    SolverWorkspace workspace;
+    const c_int setup = osqp_setup(&workspace.work, param.Data(), &settings);
+    OSQPWorkspace* work = setup == 0 ? workspace.work : nullptr;
     if (work == nullptr) {
-        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup.SetupResult()));
+        EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup));
         status = kDigitalUnsolved;
         return kolm::NdimArray<double>();
     }

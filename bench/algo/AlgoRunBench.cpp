@@ -90,28 +90,12 @@ OsqpProblem Build(const WarmStream& w, Optimization& objective, Restriction& res
     return problem;
 }
 
-// The solver's data over the problem, with its bound rows.
+// The solver's input over the problem and the run's settings.
 struct SolverData {
-    explicit SolverData(OsqpProblem& problem) {
-        param.SetSquare(problem.upperP);
-        param.SetConstraints(problem.a);
-        const int32_t mIn = static_cast<int32_t>(problem.inequalityBound.size());
-        lower.assign(mIn, NEG_BOUND);
-        upper.assign(problem.inequalityBound.data(), problem.inequalityBound.data() + mIn);
-        for (uint32_t r = 0; r < problem.equalityBound.size(); ++r) {
-            lower.push_back(problem.equalityBound.data()[r]);
-            upper.push_back(problem.equalityBound.data()[r]);
-        }
-        data = OSQPData{problem.upperP.cols, static_cast<c_int>(lower.size()),
-                        param.P(),           param.A(),
-                        problem.q.data(),    lower.data(),
-                        upper.data()};
+    explicit SolverData(OsqpProblem& problem) : param(problem, problem.upperP.cols) {
         FixedSolveSettings(settings);
     }
     osqp_Param param;
-    std::vector<c_float> lower;
-    std::vector<c_float> upper;
-    OSQPData data;
     OSQPSettings settings;
 };
 
@@ -161,7 +145,7 @@ void BM_Setup(benchmark::State& state) {
         SolverData d(problem);
         OSQPWorkspace* work = nullptr;
         s.ResumeTiming();
-        osqp_setup(&work, &d.data, &d.settings);
+        osqp_setup(&work, d.param.Data(), &d.settings);
         s.PauseTiming();
         osqp_cleanup(work);
     });
@@ -174,8 +158,8 @@ void BM_Solve(benchmark::State& state) {
                                    OsqpProblem& problem) {
         SolverData d(problem);
         OSQPWorkspace* work = nullptr;
-        osqp_setup(&work, &d.data, &d.settings);
-        const std::vector<c_float> zeroDual(d.lower.size(), 0.0);
+        osqp_setup(&work, d.param.Data(), &d.settings);
+        const std::vector<c_float> zeroDual(d.param.Constraints(), 0.0);
         s.ResumeTiming();
         osqp_warm_start(work, w.algorithm.Solver()->WarmStart(), zeroDual.data());
         osqp_solve(work);
