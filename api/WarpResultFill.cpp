@@ -1,7 +1,6 @@
 #include "api/WarpResultFill.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "api/FiniteSummary.h"
@@ -15,25 +14,21 @@ constexpr size_t kMatrixValues = 9;
 constexpr size_t kCornerCount = 4;
 constexpr int32_t kNoOisAdvice = -1;
 
-using Matrix3f = std::array<float, kMatrixValues>;
-
 // A matrix list that does not hold a 3x3 matrix (a frame never warped) is given as the identity:
-// a zero matrix would collapse the caller's image.
-Matrix3f ToFloatMatrix(const std::vector<double>& values) {
-    Matrix3f out{};
+// a zero matrix would collapse the caller's image. `out` is a field of the packed result: it is
+// written byte-wise.
+void WriteMatrix(const std::vector<double>& values, void* out) {
+    float matrix[kMatrixValues];
     for (size_t k = 0; k < kMatrixValues; ++k) {
-        out[k] = values.size() != kMatrixValues ? (k % 4 == 0 ? 1.0f : 0.0f)
-                                                : static_cast<float>(values[k]);
+        matrix[k] = values.size() == kMatrixValues ? static_cast<float>(values[k])
+                                                   : (k % 4 == 0 ? 1.0f : 0.0f);
     }
-    return out;
+    std::memcpy(out, matrix, sizeof(matrix));
 }
 
-// The result's matrices sit at odd offsets of the packed record: they are written by copy,
-// never through a float pointer.
-void WriteMatrix(const char* name, int32_t streamType, const std::vector<double>& values,
-                 void* out) {
-    const Matrix3f m = ToFloatMatrix(values);
-    std::memcpy(out, m.data(), sizeof(float) * kMatrixValues);
+void LogMatrix(const char* name, int32_t streamType, const void* packed) {
+    float m[kMatrixValues];
+    std::memcpy(m, packed, sizeof(m));
     EIS_LOGD_FLOW_IN(kEntry, "stream %d, %s [%f,%f,%f],[%f,%f,%f],[%f,%f,%f]", streamType, name,
                      m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
 }
@@ -82,8 +77,10 @@ void FillFromSummary(const FrameSummary& summary, int32_t isDelayFilling,
     result.resultTimeStamp = warp.timeStamp;
     result.reserved12 = 0;
     result.isDelayFilling = isDelayFilling;
-    WriteMatrix("interStabMatrix", streamType, warp.stabMatrix, result.interStabMatrix);
-    WriteMatrix("interAlignMatrix", streamType, warp.centerMatrix, result.interAlignMatrix);
+    WriteMatrix(warp.stabMatrix, result.interStabMatrix);
+    WriteMatrix(warp.centerMatrix, result.interAlignMatrix);
+    LogMatrix("interStabMatrix", streamType, result.interStabMatrix);
+    LogMatrix("interAlignMatrix", streamType, result.interAlignMatrix);
     EIS_LOGD_FLOW_IN(kEntry, "resultTimeStamp: %lld, resultIndex: %d",
                      static_cast<long long>(result.resultTimeStamp), result.resultIndex);
     WriteGrid(warp, result.warpGrid);
