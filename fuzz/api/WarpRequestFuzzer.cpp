@@ -5,9 +5,13 @@
 // array holding as many elements as its count may declare, so every count is backed and nothing
 // the caller's contract forbids is ever handed over. Every call must return a code; a successful
 // one must write only finite values.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "api/CountBounds.h"
@@ -69,6 +73,27 @@ void BuildFrame(HandheldTrace& trace, int32_t index, WarpScenario& s) {
     s.window.rollingShutterTime = static_cast<int32_t>(s.request.rollingShutterTime * 1000.0f);
 }
 
+// The algorithm file with smoothing kind `kind` (1 to 3), written once per kind and process.
+const std::string& AlgoFileOfKind(int kind) {
+    static std::string paths[4];
+    std::string& path = paths[kind];
+    if (path.empty()) {
+        std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string xml = text.str();
+        const std::string from = "<algoType>1</algoType>";
+        const size_t at = xml.find(from);
+        if (at != std::string::npos) {
+            xml.replace(at, from.size(), "<algoType>" + std::to_string(kind) + "</algoType>");
+        }
+        path = "/tmp/eis_warp_fuzz_" + std::to_string(getpid()) + "_kind" + std::to_string(kind) +
+               "_param_algo.xml";
+        std::ofstream(path) << xml;
+    }
+    return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,12 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     static WarpScenario scenario;
-    // The first byte: how many frames (1 to 12) and the stream kind (0 to 3).
+    // The first byte: how many frames (1 to 12), the stream type (0 to 3) and the smoothing kind
+    // of the algorithm file (1 to 3).
     const int frames = 1 + data[0] % kMaxFrames;
     const int32_t streamType = (data[0] / kMaxFrames) % 4;
+    const int kind = 1 + (data[0] / kMaxFrames / 4) % 3;
     const std::vector<Patch> patches = ReadPatches(data + 1, size - 1);
     SampleStream stream(EIS_SOURCE_DIR "/tuning", streamType);
-    if (stream.Created() != 0 || stream.Start(2) != 0) {
+    if (stream.Created() != 0) {
+        return 0;
+    }
+    EISTNRStartParam start = stream.Device().StartParam(2);
+    start.eisAlgo = AlgoFileOfKind(kind).c_str();
+    if (stream.Start(start) != 0) {
         return 0;
     }
     HandheldTrace trace;
