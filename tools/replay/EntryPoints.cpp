@@ -40,37 +40,37 @@ bool LoadedLibrary::Open(const std::string& path, std::string& error) {
 
 const char* ReturnCodeName(uint32_t code) {
     switch (code) {
-        case 0x00000000:
+        case RC_Success:
             return "RC_Success";
-        case 0x00000001:
+        case RC_NG:
             return "RC_NG";
-        case 0x80000000:
+        case RC_Error:
             return "RC_Error";
-        case 0x80000001:
+        case RC_NoImplementation:
             return "RC_NoImplementation";
-        case 0x80000002:
+        case RC_NullPointer:
             return "RC_NullPointer";
-        case 0x80000003:
+        case RC_OutOfMemory:
             return "RC_OutOfMemory";
-        case 0x80000004:
+        case RC_NoEntity:
             return "RC_NoEntity";
-        case 0x80000005:
+        case RC_NoInterface:
             return "RC_NoInterface";
-        case 0x80000006:
+        case RC_Busy:
             return "RC_Busy";
-        case 0x80000007:
+        case RC_InvalidArgument:
             return "RC_InvalidArgument";
-        case 0x80000008:
+        case RC_IndexOutOfRange:
             return "RC_IndexOutOfRange";
-        case 0x80000009:
+        case RC_OutOfTime:
             return "RC_OutOfTime";
-        case 0x8000000A:
+        case RC_Retry:
             return "RC_Retry";
-        case 0x8000000C:
+        case RC_OpenFailed:
             return "RC_OpenFailed";
-        case 0x8000000D:
+        case RC_RWFailed:
             return "RC_RWFailed";
-        case 0x8000000E:
+        case RC_InitFailed:
             return "RC_InitFailed";
         default:
             return "unknown";

@@ -120,7 +120,8 @@ ReplaySession::ReplaySession(const EntryPoints& entry, const LogDevice& device,
     m_sample.ois.cameraPosition = device.cameraPosition;
     m_sample.ois.cameraIndex = device.cameraIndex;
     m_sample.ois.sampleInterval = static_cast<float>(device.oisIntervalMs);
-    m_sample.gyro.sampleInterval = static_cast<float>(device.gyroIntervalMs);
+    // The interval is given in the samples' own time unit, nanoseconds here.
+    m_sample.gyro.sampleInterval = static_cast<float>(device.gyroIntervalMs * 1e6);
     m_allocator = qta_algo_mem_allocator_t{PipelineAlloc, PipelineFree, nullptr};
 }
 

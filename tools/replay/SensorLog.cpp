@@ -39,7 +39,13 @@ bool ReadDevice(const std::string& dir, LogDevice& device, std::string& error) {
         {"gyro_interval_ms", [&](CsvReader& c) { device.gyroIntervalMs = c.Real(1); }},
         {"ois_interval_ms", [&](CsvReader& c) { device.oisIntervalMs = c.Real(1); }},
         {"stream_type", [&](CsvReader& c) { device.streamType = c.Int32(1); }},
-        {"delay_frames", [&](CsvReader& c) { device.delayFrames = c.Int32(1); }},
+        {"delay_frames",
+         [&](CsvReader& c) {
+             device.delayFrames = c.Int32(1);
+             if (device.delayFrames < 0 || device.delayFrames >= 300) {
+                 c.Fail("delay_frames must lie in 0..299");  // the library's frame ring is 300
+             }
+         }},
     };
     while (csv.NextRow()) {
         auto setter = setters.find(csv.Text(0));
@@ -48,9 +54,6 @@ bool ReadDevice(const std::string& dir, LogDevice& device, std::string& error) {
             break;
         }
         setter->second(csv);
-    }
-    if (csv.ok() && (device.delayFrames < 0 || device.delayFrames >= 300)) {
-        csv.Fail("delay_frames must lie in 0..299");
     }
     error = csv.error();
     return csv.ok();

@@ -1,0 +1,122 @@
+// The replay is a faithful caller: replaying a short log gives, frame by frame, the very results
+// of a caller that drives the loaded library by hand with the same samples.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tools/LogFolder.h"
+#include "tools/SampleDevice.h"
+#include "tools/replay/ReplaySession.h"
+
+namespace {
+
+const std::string kTuning = EIS_SOURCE_DIR "/tuning";
+
+// The hand-driven caller: windows from GetTimeInterval, samples picked by a plain scan.
+class DirectCaller {
+  public:
+    DirectCaller(const EntryPoints& e) : m_e(e), m_device(kTuning) {
+        m_allocator = qta_algo_mem_allocator_t{
+            [](uint32_t size, const char*, int32_t) { return std::malloc(size); },
+            [](void* p, const char*, int32_t) { std::free(p); }, nullptr};
+    }
+    ~DirectCaller() {
+        if (m_handle != nullptr) {
+            m_e.stopAlgo(m_handle);
+            m_e.destroyAlgo(m_handle);
+        }
+    }
+    uint32_t Start() {
+        EISTNRCreateParam create{};
+        create.streamType = 1;
+        create.allocator = &m_allocator;
+        create.allocatorSize = sizeof(m_allocator);
+        create.callerHandle = create.dynamicCropCallBackFunc = this;
+        EISTNRCreateResult created{};
+        uint32_t code =
+            m_e.createAlgo(&m_handle, &create, sizeof(create), &created, sizeof(created));
+        if (code != RC_Success) {
+            return code;
+        }
+        EISTNRStartParam start = m_device.StartParam(/*delayFrames=*/4);
+        EISTNRStartResult started{};
+        return m_e.startAlgo(m_handle, &start, sizeof(start), &started, sizeof(started));
+    }
+    uint32_t Frame(const LogFrame& f, const std::vector<LogGyroSample>& all,
+                   CalculateWarpInfoResult& result) {
+        GetTimeIntervalParam window{};
+        window.sofFrame = f.timestampNs / 1000;
+        window.frameTime = 33333;
+        window.exposureTime = 10000;
+        window.rollingShutterTime = 20000;
+        GetTimeIntervalResult windows{};
+        uint32_t code =
+            m_e.getTimeInterval(m_handle, &window, sizeof(window), &windows, sizeof(windows));
+        if (code != RC_Success) {
+            return code;
+        }
+        std::vector<GyroData> gyro;
+        for (const LogGyroSample& s : all) {
+            if (s.timestampNs >= windows.windows[0].window.start * 1000 &&
+                s.timestampNs <= windows.windows[0].window.end * 1000) {
+                GyroData d{};
+                d.timeStamp = s.timestampNs;
+                d.x = s.x;
+                d.y = s.y;
+                d.z = s.z;
+                gyro.push_back(d);
+            }
+        }
+        CalculateWarpInfoParam p{};
+        p.index = f.index;
+        p.timeStamp = f.timestampNs;
+        p.frameRate = 30;
+        p.exposureTime = 10000.0f;
+        p.rollingShutterTime = 20.0f;
+        p.baseCropRatio = 1.0f;
+        p.cropInfo.sensor = CropRect{4000, 3000, 4000, 3000, 0, 0};
+        p.cropInfo.isp = CropRect{1280, 720, 1280, 720, 0, 0};
+        p.cropInfo.eis = CropRect{1280, 720, 1152, 648, 64, 36};
+        p.zoomInfo = ZoomInfoParam{1.0f, 10.0f, 1.0f, 1.0f};
+        p.gyroPack.isValid = 1;
+        p.gyroPack.data = gyro.data();
+        p.gyroPack.elementSize = sizeof(GyroData);
+        p.gyroPack.dataArrayLen = gyro.size();
+        p.gyroPack.timeLevel = 3;
+        return m_e.calculateWarpInfo(m_handle, &p, sizeof(p), &result, sizeof(result));
+    }
+
+  private:
+    const EntryPoints& m_e;
+    SampleDevice m_device;
+    qta_algo_mem_allocator_t m_allocator{};
+    void* m_handle = nullptr;
+};
+
+TEST(Replay, GivesTheResultsOfDrivingTheLibraryDirectly) {
+    LogFolder folder;
+    folder.WriteClip(/*frames=*/24);
+    SensorLog log;
+    std::string error;
+    ASSERT_TRUE(LoadSensorLog(folder.dir(), log, error)) << error;
+    LoadedLibrary library;
+    ASSERT_TRUE(library.Open(EIS_NOVAR_LIBRARY, error)) << error;
+
+    ReplaySession replay(library.entry(), log.device, kTuning);
+    DirectCaller direct(library.entry());
+    std::string step;
+    const uint32_t started = direct.Start();
+    ASSERT_EQ(replay.Start(step), started) << step;
+    ASSERT_EQ(started, RC_Success) << "the library does not start a stream: " << step;
+    for (const LogFrame& frame : log.frames) {
+        FrameOutcome outcome = replay.Step(frame, log);
+        CalculateWarpInfoResult expected{};
+        ASSERT_EQ(outcome.code, direct.Frame(frame, log.gyro, expected)) << frame.index;
+        EXPECT_GT(outcome.gyroCount, 20u);
+        EXPECT_EQ(std::memcmp(&outcome.result, &expected, sizeof(expected)), 0)
+            << "frame " << frame.index << " result of frame " << expected.resultIndex;
+    }
+}
+
+}  // namespace
