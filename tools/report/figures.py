@@ -20,14 +20,15 @@ def path_from_steps(steps):
 
 
 def band(signal, fps, low, high):
-    """The part of a signal between low and high Hz (after removing its straight-line trend)."""
+    """The part of a signal between low and high Hz. The signal is extended by its mirror image
+    first, so that the transform sees no jump where the clip ends and begins (a pan would
+    otherwise ring through the whole band)."""
     signal = np.asarray(signal, dtype=float)
-    t = np.arange(signal.size)
-    trend = np.polyval(np.polyfit(t, signal, 1), t) if signal.size > 1 else signal
-    spectrum = np.fft.rfft(signal - trend)
-    freqs = np.fft.rfftfreq(signal.size, 1.0 / fps)
+    extended = np.concatenate([signal, signal[::-1]])
+    spectrum = np.fft.rfft(extended)
+    freqs = np.fft.rfftfreq(extended.size, 1.0 / fps)
     spectrum[(freqs < low) | (freqs > high)] = 0.0
-    return np.fft.irfft(spectrum, signal.size)
+    return np.fft.irfft(spectrum, extended.size)[:signal.size]
 
 
 def jitter_rms(path, fps):
