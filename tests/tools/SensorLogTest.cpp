@@ -2,9 +2,11 @@
 // with a message naming the file and the line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tools/LogFolder.h"
+#include "tools/replay/DumpLog.h"
 #include "tools/replay/SensorLog.h"
 
 namespace {
@@ -45,6 +47,10 @@ struct Malformed {
     const char* message;
 };
 
+void PrintTo(const Malformed& c, std::ostream* out) {
+    *out << c.file << ": " << c.message;
+}
+
 class SensorLogRefusal : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(SensorLogRefusal, NamesTheFileAndTheLine) {
@@ -60,6 +66,46 @@ TEST_P(SensorLogRefusal, NamesTheFileAndTheLine) {
     std::string error;
     EXPECT_FALSE(LoadSensorLog(folder.dir(), log, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
+}
+
+const char kFrameDumpHeader[] =
+    "frame,frametime_us,exposure_us,zoomratio,sensorId,ipefullWidth,ipefullHeight,ipeoutWidth,"
+    "ipeoutHeight,eissrcWidth,eissrcHeight,eisdstWidth,eisdstHeight,sensorfullWidth,"
+    "sensorfullHeight,sensoroutWidth,sensoroutHeight\n";
+
+std::string FrameDumpRow(int frame, long long us) {
+    return std::to_string(frame) + "," + std::to_string(us) +
+           ",9000,1.0,3,1280,720,1280,720,1280,720,1152,648,4000,3000,4000,3000\n";
+}
+
+TEST(DumpLog, ReadsTheLibrarysOwnFrameAndGyroDumpsWithTheGivenReadout) {
+    LogFolder folder;
+    folder.Write("d10_s1_20260101_101010_video_eisv3_frame.csv",
+                 kFrameDumpHeader + FrameDumpRow(7, 1000000) + FrameDumpRow(8, 1033333) +
+                     FrameDumpRow(9, 1066667));
+    folder.Write("d10_s1_20260101_101010_video_eisv3_gyro.csv",
+                 "frametime,gyro_x,gyro_y,gyro_z\n990000000,0.1,0,0\n992000000,0.2,0,0\n");
+    ASSERT_TRUE(IsDumpFolder(folder.dir()));
+    SensorLog log;
+    std::string error;
+    EXPECT_FALSE(LoadDumpLog(folder.dir(), 0.0, log, error));
+    EXPECT_NE(error.find("--readout-ms"), std::string::npos) << error;
+    ASSERT_TRUE(LoadDumpLog(folder.dir(), 16.5, log, error)) << error;
+    ASSERT_EQ(log.frames.size(), 3u);
+    EXPECT_EQ(log.frames[1].timestampNs, 1033333000);
+    EXPECT_EQ(log.frames[2].frameRate, 30);
+    EXPECT_DOUBLE_EQ(log.frames[0].readoutMs, 16.5);
+    EXPECT_EQ(log.frames[0].dstWidth, 1152);
+    EXPECT_EQ(log.device.cameraIndex, 3);
+    EXPECT_EQ(log.gyro.size(), 2u);
+
+    // A second stream appended to the same dump starts with its header again: refused there.
+    folder.Write("d10_s1_20260101_101010_video_eisv3_frame.csv",
+                 kFrameDumpHeader + FrameDumpRow(7, 1000000) + kFrameDumpHeader);
+    EXPECT_FALSE(LoadDumpLog(folder.dir(), 16.5, log, error));
+    EXPECT_NE(error.find("_video_eisv3_frame.csv:3: frame \"frame\" is not an integer"),
+              std::string::npos)
+        << error;
 }
 
 const std::string kGyroHeader = "timestamp_ns,x,y,z\n";

@@ -28,7 +28,9 @@ void CheckPositive(CsvReader& csv, const char* name, double value) {
     }
 }
 
-bool ReadDevice(const std::string& dir, LogDevice& device, std::string& error) {
+}  // namespace
+
+bool LoadDeviceFile(const std::string& dir, LogDevice& device, std::string& error) {
     CsvReader csv(dir + "/device.csv", "device.csv", {"key", "value"});
     using Setter = std::function<void(CsvReader&)>;
     const std::map<std::string, Setter> setters = {
@@ -58,6 +60,8 @@ bool ReadDevice(const std::string& dir, LogDevice& device, std::string& error) {
     error = csv.error();
     return csv.ok();
 }
+
+namespace {
 
 void ReadFrameRow(CsvReader& csv, LogFrame& f) {
     f.index = csv.Int32(0);
@@ -140,7 +144,7 @@ bool ReadOis(const std::string& dir, std::vector<LogOisSample>& ois, std::string
 
 bool LoadSensorLog(const std::string& dir, SensorLog& log, std::string& error) {
     log = SensorLog{};
-    if (!ReadDevice(dir, log.device, error) || !ReadFrames(dir, log.frames, error) ||
+    if (!LoadDeviceFile(dir, log.device, error) || !ReadFrames(dir, log.frames, error) ||
         !ReadGyro(dir, log.gyro, error)) {
         return false;
     }

@@ -52,3 +52,6 @@ struct SensorLog {
 // Reads device.csv, frames.csv, gyro.csv and, when present, ois.csv from `dir`. Returns false
 // with `error` set ("gyro.csv:12: timestamp_ns 100 does not advance") on the first fault.
 bool LoadSensorLog(const std::string& dir, SensorLog& log, std::string& error);
+
+// Reads only device.csv of `dir` into `device` (keys it does not list keep their values).
+bool LoadDeviceFile(const std::string& dir, LogDevice& device, std::string& error);

@@ -1,11 +1,14 @@
-// eis_replay LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH]: replays a sensor log through
-// libEIS_NOVAR.so as a camera pipeline would and writes every result with the call's time.
+// eis_replay LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH] [--readout-ms MS]: replays a sensor
+// log (or a folder of the library's own debug dumps) through libEIS_NOVAR.so as a camera
+// pipeline would and writes every result with the call's time.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/replay/DumpLog.h"
 #include "tools/replay/ReplaySession.h"
 #include "tools/replay/ResultWriter.h"
 #include "tools/replay/SensorLog.h"
@@ -17,6 +20,7 @@ struct Options {
     std::string outDir;
     std::string tuningDir = "tuning";
     std::string library = "libEIS_NOVAR.so";
+    double readoutMs = 0;  // only for a dump folder, which lacks it
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -25,6 +29,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if ((arg == "--tuning" || arg == "--lib") && i + 1 < argc) {
             (arg == "--tuning" ? options.tuningDir : options.library) = argv[++i];
+        } else if (arg == "--readout-ms" && i + 1 < argc) {
+            options.readoutMs = std::atof(argv[++i]);
         } else if (arg.rfind("--", 0) != 0 && positional < 2) {
             (positional++ == 0 ? options.logDir : options.outDir) = arg;
         } else {
@@ -61,12 +67,17 @@ int ReplayFrames(ReplaySession& session, const SensorLog& log, ResultWriter& wri
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH] [--readout-ms MS]\n",
+                     argv[0]);
         return 2;
     }
     SensorLog log;
     std::string error;
-    if (!LoadSensorLog(options.logDir, log, error)) {
+    const bool loaded = IsDumpFolder(options.logDir)
+                            ? LoadDumpLog(options.logDir, options.readoutMs, log, error)
+                            : LoadSensorLog(options.logDir, log, error);
+    if (!loaded) {
         std::fprintf(stderr, "%s: refused: %s\n", options.logDir.c_str(), error.c_str());
         return 3;
     }
