@@ -33,31 +33,40 @@ CropRect Crop(float srcW, float srcH, float dstW, float dstH) {
 
 }  // namespace
 
-std::vector<GyroData> GyroInWindow(const std::vector<LogGyroSample>& gyro, TimeWindow window) {
-    auto range = InWindow(gyro, window);
-    std::vector<GyroData> out(range.second - range.first);
+namespace {
+
+// The samples inside the window, each turned into the request's record by `convert`.
+template <typename Record, typename Sample, typename Convert>
+std::vector<Record> RecordsInWindow(const std::vector<Sample>& samples, TimeWindow window,
+                                    Convert convert) {
+    auto range = InWindow(samples, window);
+    std::vector<Record> out(range.second - range.first);
     for (size_t i = 0; i < out.size(); ++i) {
-        const LogGyroSample& s = gyro[range.first + i];
-        out[i].timeStamp = s.timestampNs;
-        out[i].x = s.x;
-        out[i].y = s.y;
-        out[i].z = s.z;
+        convert(samples[range.first + i], out[i]);
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<GyroData> GyroInWindow(const std::vector<LogGyroSample>& gyro, TimeWindow window) {
+    return RecordsInWindow<GyroData>(gyro, window, [](const LogGyroSample& s, GyroData& d) {
+        d.timeStamp = s.timestampNs;
+        d.x = s.x;
+        d.y = s.y;
+        d.z = s.z;
+    });
+}
+
 std::vector<OISData_Interf> OisInWindow(const std::vector<LogOisSample>& ois, TimeWindow window) {
-    auto range = InWindow(ois, window);
-    std::vector<OISData_Interf> out(range.second - range.first);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const LogOisSample& s = ois[range.first + i];
-        out[i].timeStamp = s.timestampNs;
-        out[i].rawX = s.rawX;
-        out[i].rawY = s.rawY;
-        out[i].x = s.x;
-        out[i].y = s.y;
-    }
-    return out;
+    return RecordsInWindow<OISData_Interf>(ois, window,
+                                           [](const LogOisSample& s, OISData_Interf& d) {
+                                               d.timeStamp = s.timestampNs;
+                                               d.rawX = s.rawX;
+                                               d.rawY = s.rawY;
+                                               d.x = s.x;
+                                               d.y = s.y;
+                                           });
 }
 
 GetTimeIntervalParam BuildWindowRequest(const LogDevice& device, const LogFrame& frame) {

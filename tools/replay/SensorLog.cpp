@@ -14,14 +14,6 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Refuses a timestamp that does not come after the previous row's.
-void CheckAdvances(CsvReader& csv, int64_t previous, int64_t stamp, bool first) {
-    if (!first && stamp <= previous) {
-        csv.Fail("timestamp_ns " + std::to_string(stamp) + " does not advance past " +
-                 std::to_string(previous));
-    }
-}
-
 void CheckPositive(CsvReader& csv, const char* name, double value) {
     if (!(value > 0)) {
         csv.Fail(std::string(name) + " must be positive");
@@ -88,56 +80,55 @@ void ReadFrameRow(CsvReader& csv, LogFrame& f) {
     }
 }
 
+// Reads every row of `csv` with `parse` into `rows`, each stamped later than the one before;
+// `emptyMessage` (when given) refuses a file without rows.
+template <typename Row, typename Parse>
+bool ReadStampedRows(CsvReader& csv, Parse parse, const char* emptyMessage, std::vector<Row>& rows,
+                     std::string& error) {
+    while (csv.NextRow()) {
+        Row row = parse(csv);
+        if (!rows.empty() && row.timestampNs <= rows.back().timestampNs) {
+            csv.Fail("timestamp_ns " + std::to_string(row.timestampNs) + " does not advance past " +
+                     std::to_string(rows.back().timestampNs));
+        }
+        if (!csv.ok()) {
+            break;
+        }
+        rows.push_back(row);
+    }
+    if (csv.ok() && rows.empty() && emptyMessage != nullptr) {
+        csv.Fail(emptyMessage);
+    }
+    error = csv.error();
+    return csv.ok();
+}
+
 bool ReadFrames(const std::string& dir, std::vector<LogFrame>& frames, std::string& error) {
     CsvReader csv(dir + "/frames.csv", "frames.csv",
                   {"index", "timestamp_ns", "frame_period_us", "frame_rate", "exposure_us",
                    "readout_ms", "src_width", "src_height", "dst_width", "dst_height"});
-    while (csv.NextRow()) {
+    auto parse = [](CsvReader& c) {
         LogFrame frame;
-        ReadFrameRow(csv, frame);
-        CheckAdvances(csv, frames.empty() ? 0 : frames.back().timestampNs, frame.timestampNs,
-                      frames.empty());
-        if (!csv.ok()) {
-            break;
-        }
-        frames.push_back(frame);
-    }
-    if (csv.ok() && frames.empty()) {
-        csv.Fail("no frames");
-    }
-    error = csv.error();
-    return csv.ok();
+        ReadFrameRow(c, frame);
+        return frame;
+    };
+    return ReadStampedRows(csv, parse, "no frames", frames, error);
 }
 
 bool ReadGyro(const std::string& dir, std::vector<LogGyroSample>& gyro, std::string& error) {
     CsvReader csv(dir + "/gyro.csv", "gyro.csv", {"timestamp_ns", "x", "y", "z"});
-    while (csv.NextRow()) {
-        LogGyroSample s{csv.Int(0), csv.Real(1), csv.Real(2), csv.Real(3)};
-        CheckAdvances(csv, gyro.empty() ? 0 : gyro.back().timestampNs, s.timestampNs, gyro.empty());
-        if (!csv.ok()) {
-            break;
-        }
-        gyro.push_back(s);
-    }
-    if (csv.ok() && gyro.empty()) {
-        csv.Fail("no gyro samples");
-    }
-    error = csv.error();
-    return csv.ok();
+    auto parse = [](CsvReader& c) {
+        return LogGyroSample{c.Int(0), c.Real(1), c.Real(2), c.Real(3)};
+    };
+    return ReadStampedRows(csv, parse, "no gyro samples", gyro, error);
 }
 
 bool ReadOis(const std::string& dir, std::vector<LogOisSample>& ois, std::string& error) {
     CsvReader csv(dir + "/ois.csv", "ois.csv", {"timestamp_ns", "raw_x", "raw_y", "x", "y"});
-    while (csv.NextRow()) {
-        LogOisSample s{csv.Int(0), csv.Int32(1), csv.Int32(2), csv.Real(3), csv.Real(4)};
-        CheckAdvances(csv, ois.empty() ? 0 : ois.back().timestampNs, s.timestampNs, ois.empty());
-        if (!csv.ok()) {
-            break;
-        }
-        ois.push_back(s);
-    }
-    error = csv.error();
-    return csv.ok();
+    auto parse = [](CsvReader& c) {
+        return LogOisSample{c.Int(0), c.Int32(1), c.Int32(2), c.Real(3), c.Real(4)};
+    };
+    return ReadStampedRows(csv, parse, nullptr, ois, error);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 import figures  # noqa: E402
 import logdata  # noqa: E402
 import plots  # noqa: E402
+import table  # noqa: E402
 from render import RollingShutterCamera  # noqa: E402
 from tracking import MotionTracker  # noqa: E402
 from video import PreviewVideo  # noqa: E402
@@ -115,33 +116,13 @@ def tracking_error(clip, m):
     return float(np.sqrt(np.mean(np.sum((tracked - true) ** 2, axis=1))))
 
 
-REPORT_ROWS = (
-    ("residual jitter RMS, 2-15 Hz (px)", "jitter_out_px", "%.2f"),
-    ("captured jitter RMS, 2-15 Hz (px)", "jitter_in_px", "%.2f"),
-    ("jitter attenuation (dB)", "attenuation_db", "%.1f"),
-    ("ITS-style ratio, peak inter-frame rotation out/in (pass < 0.7)", "its_ratio", "%.3f"),
-    ("share of output pixels outside the source", "outside_share", "%.4f"),
-    ("slow motion kept (pan followed = near 1)", "pan_kept", "%.2f"),
-    ("pan lag (ms)", "pan_lag_ms", "%.0f"),
-    ("largest crop-margin use", "margin_use_max", "%.2f"),
-    ("CalculateWarpInfo median / max (us)", None, None),
-    ("failed calls", "failed_calls", "%d"),
-    ("tracking error against ground truth (px RMS)", "truth_tracking_rms_px", "%.2f"),
-)
-
-
-def format_row(q, key, fmt):
-    if key is None:
-        return "%.0f / %.0f" % (q["call_us_median"], q["call_us_max"])
-    value = q[key]
-    return "n/a" if isinstance(value, float) and np.isnan(value) else fmt % value
-
-
 def write_report(out_dir, q, video):
     lines = ["# Stabilisation report: preset %s" % q["preset"], "",
              "%d output frames, measured by tracking features in the frames." % q["frames_out"],
              "", "| figure | value |", "|---|---|"]
-    lines += ["| %s | %s |" % (name, format_row(q, key, fmt)) for name, key, fmt in REPORT_ROWS]
+    rows = table.FIGURES + (("tracking error against ground truth (px RMS)", None,
+                             "truth_tracking_rms_px", "%.2f"),)
+    lines += ["| %s | %s |" % (name, table.cell(q, key, fmt)) for name, _, key, fmt in rows]
     lines += ["", "Pictures: paths.png, call_time.png, margin.png, contact_sheet.png" +
               (", preview.mp4 (captured | stabilised)." if video else " (no ffmpeg: no video).")]
     with open(os.path.join(out_dir, "report.md"), "w") as f:

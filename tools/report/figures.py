@@ -55,7 +55,7 @@ def pan_following(path_in, path_out, fps):
         return float("nan"), float("nan")
     kept = np.ptp(slow_out[axis]) / spans[axis]
     v_in, v_out = np.diff(slow_in[axis]), np.diff(slow_out[axis])
-    lags = np.arange(-15, 16)
+    lags = np.arange(-45, 46)  # up to 1.5 s at 30 fps
     corr = [np.dot(v_in[max(0, -l):len(v_in) - max(0, l)], v_out[max(0, l):len(v_out) +
                    min(0, l)]) for l in lags]
     best = int(np.argmax(corr))
