@@ -114,14 +114,8 @@ TEST(Replay, GivesTheResultsOfDrivingTheLibraryDirectly) {
         CalculateWarpInfoResult expected{};
         ASSERT_EQ(outcome.code, direct.Frame(frame, log.gyro, expected)) << frame.index;
         EXPECT_GT(outcome.gyroCount, 20u);
-        EXPECT_EQ(outcome.result.resultIndex, expected.resultIndex) << frame.index;
-        EXPECT_EQ(outcome.result.isDelayFilling, expected.isDelayFilling) << frame.index;
-        // While the delay line fills, the warp of frame 0 handed out depends on whether the
-        // worker's first solve has finished; from then on every byte must agree.
-        if (expected.isDelayFilling == 0) {
-            EXPECT_EQ(std::memcmp(&outcome.result, &expected, sizeof(expected)), 0)
-                << "frame " << frame.index << " result of frame " << expected.resultIndex;
-        }
+        EXPECT_EQ(std::memcmp(&outcome.result, &expected, sizeof(expected)), 0)
+            << "frame " << frame.index << " result of frame " << expected.resultIndex;
     }
 }
 
