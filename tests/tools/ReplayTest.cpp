@@ -2,7 +2,10 @@
 // of a caller that drives the loaded library by hand with the same samples.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "tools/LogFolder.h"
@@ -94,9 +97,24 @@ class DirectCaller {
     void* m_handle = nullptr;
 };
 
+// The library's log lines of the test, in a file of the log folder (the host log appends to the
+// file named by EIS_LOG_FILE at every line).
+std::string ErrorLines(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, errors;
+    while (std::getline(in, line)) {
+        if (line.rfind("E/", 0) == 0) {
+            errors += line + "\n";
+        }
+    }
+    return errors;
+}
+
 TEST(Replay, GivesTheResultsOfDrivingTheLibraryDirectly) {
     LogFolder folder;
     folder.WriteClip(/*frames=*/24);
+    const std::string logFile = folder.dir() + "/library.log";
+    setenv("EIS_LOG_FILE", logFile.c_str(), 1);
     SensorLog log;
     std::string error;
     ASSERT_TRUE(LoadSensorLog(folder.dir(), log, error)) << error;
@@ -117,6 +135,10 @@ TEST(Replay, GivesTheResultsOfDrivingTheLibraryDirectly) {
         EXPECT_EQ(std::memcmp(&outcome.result, &expected, sizeof(expected)), 0)
             << "frame " << frame.index << " result of frame " << expected.resultIndex;
     }
+    // A well-formed stream of a well-described device gives the library nothing to complain
+    // about (a gyro interval in the wrong unit, for one, switches the motion judgement off).
+    unsetenv("EIS_LOG_FILE");
+    EXPECT_EQ(ErrorLines(logFile), "");
 }
 
 }  // namespace
