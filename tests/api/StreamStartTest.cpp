@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "api/DelayPlan.h"
 #include "api/EISTNRHandle.h"
 #include "api/FrameTuning.h"
@@ -42,8 +44,8 @@ std::string AlgoFileWith(const std::string& from, const std::string& to) {
     text << in.rdbuf();
     std::string xml = text.str();
     xml.replace(xml.find(from), from.size(), to);
-    const std::string path =
-        ::testing::TempDir() + "/start_" + std::to_string(std::hash<std::string>{}(to)) + ".xml";
+    const std::string path = ::testing::TempDir() + "/start_" + std::to_string(getpid()) + "_" +
+                             std::to_string(std::hash<std::string>{}(to)) + ".xml";
     std::ofstream(path) << xml;
     return path;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -72,6 +74,7 @@ CalculateWarpInfoParam MakeRequest(int32_t index, int64_t startUs) {
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
+    m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
     m_nextGyroUs = kStreamStartUs - 100000;
     m_nextOisUs = m_nextGyroUs;
 }
@@ -93,8 +96,10 @@ std::string SyntheticStream::WriteAlgoFile() const {
     const std::string ois = "<oisFlag>1</oisFlag>";
     xml.replace(xml.find(ois), ois.size(),
                 "<oisFlag>" + std::to_string(m_setup.oisFlag) + "</oisFlag>");
-    const std::string path = ::testing::TempDir() + "/e2e_kind" + std::to_string(m_setup.algoType) +
-                             "_ois" + std::to_string(m_setup.oisFlag) + "_param_algo.xml";
+    // One file per process: ctest runs the tests of this program side by side.
+    const std::string path = ::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" +
+                             std::to_string(m_setup.algoType) + "_ois" +
+                             std::to_string(m_setup.oisFlag) + "_param_algo.xml";
     std::ofstream(path) << xml;
     return path;
 }
