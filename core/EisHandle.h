@@ -107,6 +107,11 @@ class eisHandle {
     // Creates `Processor` without throwing and registers it; false when memory is out.
     template <typename Processor, typename... Args>
     bool AddProcessor(DataKey key, Args&&... args);
+    // With a non-zero flag: the processor, registered, and `enabled` set when it exists. The
+    // debug line "initialize <kind> type to <flag>" is written in the name of `function`.
+    template <typename Processor, typename... Args>
+    void EnableProcessor(const char* function, int32_t flag, DataKey key, bool& enabled,
+                         const char* kind, Args&&... args);
 
     int32_t algoIndex = 0;
     DumpPrefix m_dumpPrefix;

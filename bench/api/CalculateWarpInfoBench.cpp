@@ -8,56 +8,31 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "eis_novar.h"
+#include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
 namespace {
 
-constexpr int64_t kFramePeriodUs = 33333;
 constexpr int kSamplesPerFrame = 16;
 constexpr int64_t kSamplePeriodUs = kFramePeriodUs / kSamplesPerFrame;
 // One lap of the frame ring: the ring records and the processors have grown their buffers.
 constexpr int kWarmUpFrames = 300;
 
-void* Alloc(uint32_t size, const char*, int32_t) {
-    return ::operator new(size);
-}
-void Free(void* buffer, const char*, int32_t) {
-    ::operator delete(buffer);
-}
-qta_algo_mem_allocator_t g_allocator{Alloc, Free, nullptr};
-int g_caller;
-
-std::string AlgoFileOfKind(int kind) {
-    std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string xml = text.str();
-    const std::string from = "<algoType>1</algoType>";
-    xml.replace(xml.find(from), from.size(), "<algoType>" + std::to_string(kind) + "</algoType>");
-    const std::string path = "/tmp/api_bench_kind" + std::to_string(kind) + "_param_algo.xml";
-    std::ofstream(path) << xml;
-    return path;
-}
-
 // One stream of the given kind, fed frame after frame.
 class BenchStream {
   public:
     explicit BenchStream(int kind) : m_device(EIS_SOURCE_DIR "/tuning") {
-        m_device.algoPath = AlgoFileOfKind(kind);
+        const std::string algoType = "<algoType>" + std::to_string(kind) + "</algoType>";
+        m_device.algoPath =
+            WriteAlgoVariant("/tmp/api_bench_kind" + std::to_string(kind) + "_param_algo.xml",
+                             {{"<algoType>1</algoType>", algoType}});
         m_device.gyro.sampleInterval = 1e9f / 480.0f;  // ns: 16 samples per 30 fps frame
-        EISTNRCreateParam create{};
-        create.streamType = 1;
-        create.allocator = &g_allocator;
-        create.allocatorSize = sizeof(qta_algo_mem_allocator_t);
-        create.callerHandle = &g_caller;
-        create.dynamicCropCallBackFunc = &g_caller;
+        EISTNRCreateParam create = PipelineCreateParam(/*streamType=*/1);
         EISTNRCreateResult createResult{};
         m_ok = CreateAlgo(&m_handle, &create, sizeof(create), &createResult,
                           sizeof(createResult)) == RC_Success;
@@ -65,18 +40,10 @@ class BenchStream {
         EISTNRStartResult startResult{};
         m_ok = m_ok && StartAlgo(m_handle, &start, sizeof(start), &startResult,
                                  sizeof(startResult)) == RC_Success;
-        m_request.frameRate = 30;
-        m_request.exposureTime = 10000.0f;
-        m_request.rollingShutterTime = 20.0f;
-        m_request.baseCropRatio = 1.0f;
-        m_request.cropInfo.sensor = CropRect{4000, 3000, 4000, 2250, 0, 0};
-        m_request.cropInfo.isp = CropRect{4000, 2250, 4000, 2250, 0, 0};
-        m_request.cropInfo.eis = CropRect{1920, 1080, 1728, 972, 0, 0};
-        m_request.zoomInfo = ZoomInfoParam{1, 10, 1, 1};
-        m_request.gyroPack = GyroPack{1, m_gyro, sizeof(GyroData), kSamplesPerFrame, 3, {}};
-        m_request.oisPack.isValid = 1;
+        m_request = PipelineRequest(0, 0);
+        m_request.gyroPack.data = m_gyro;
+        m_request.gyroPack.dataArrayLen = kSamplesPerFrame;
         m_request.oisPack.data = m_ois;
-        m_request.oisPack.elementSize = sizeof(OISData_Interf);
         m_request.oisPack.dataArrayLen = kSamplesPerFrame;
     }
     ~BenchStream() {

@@ -4,11 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "tests/e2e/StreamMetrics.h"
 #include "tests/e2e/SyntheticStream.h"
 
 namespace {
+
+// Result fields sit at odd offsets of packed records: the checks take them as copies (+field),
+// never by reference.
 
 constexpr int kFrames = 300;
 // Tremor share the output may keep, and the largest correction a stream that follows a
@@ -30,7 +34,7 @@ TEST_P(HandheldStream, CounterRotatesTheTremorFollowsThePanAndShowsNoBorder) {
     for (int k = 0; k < kFrames; ++k) {
         CalculateWarpInfoResult result{};
         ASSERT_EQ(stream.Step(result), RC_Success) << "frame " << k;
-        EXPECT_EQ(result.resultIndex, k < 10 ? 0 : k - 10);
+        EXPECT_EQ(+result.resultIndex, k < 10 ? 0 : k - 10);
         recorder.Add(result);
     }
     ASSERT_EQ(stream.Stop(), RC_Success);
@@ -67,92 +71,78 @@ TEST(StillStream, GivesTheIdentityWarp) {
         ASSERT_EQ(stream.Step(r), RC_Success);
         for (int i = 0; i < 27; ++i) {
             for (int j = 0; j < 35; ++j) {
-                ASSERT_FLOAT_EQ(r.warpGrid.points[i * 35 + j][0], stepX * j - offsetX) << k;
-                ASSERT_FLOAT_EQ(r.warpGrid.points[i * 35 + j][1], stepY * i - offsetY) << k;
+                ASSERT_FLOAT_EQ(+r.warpGrid.points[i * 35 + j][0], stepX * j - offsetX) << k;
+                ASSERT_FLOAT_EQ(+r.warpGrid.points[i * 35 + j][1], stepY * i - offsetY) << k;
             }
         }
         for (int v = 0; v < 9; ++v) {
             const float identity = v % 4 == 0 ? 1.0f : 0.0f;
-            ASSERT_FLOAT_EQ(r.interStabMatrix[v], identity) << k;
-            ASSERT_FLOAT_EQ(r.interAlignMatrix[v], identity) << k;
+            ASSERT_FLOAT_EQ(+r.interStabMatrix[v], identity) << k;
+            ASSERT_FLOAT_EQ(+r.interAlignMatrix[v], identity) << k;
         }
-        for (double corner : r.warpCornersDiffList) {
-            ASSERT_EQ(corner, 0.0) << k;
+        for (int c = 0; c < 8; ++c) {
+            ASSERT_EQ(+r.warpCornersDiffList[c], 0.0) << k;
         }
-        EXPECT_EQ(r.warpGrid.inputWidth, 1920);
-        EXPECT_EQ(r.warpGrid.outputHeight, 972);
-        EXPECT_EQ(r.eisSrcWidth, 1920);
+        EXPECT_EQ(+r.warpGrid.inputWidth, 1920);
+        EXPECT_EQ(+r.warpGrid.outputHeight, 972);
+        EXPECT_EQ(+r.eisSrcWidth, 1920);
     }
+}
+
+// A started stream of kind 1 (worker solves every third frame) that has run `frames` frames.
+std::unique_ptr<SyntheticStream> RunningStream(int frames) {
+    auto stream = std::make_unique<SyntheticStream>(StreamSetup{});
+    EXPECT_EQ(stream->Create(), RC_Success);
+    EXPECT_EQ(stream->Start(), RC_Success);
+    for (int k = 0; k < frames; ++k) {
+        CalculateWarpInfoResult r{};
+        EXPECT_EQ(stream->Step(r), RC_Success) << k;
+    }
+    return stream;
 }
 
 // The worker may be in the middle of a solve when the caller lets go of the stream.
 TEST(StreamLifecycle, DestroyWithoutStopWhileTheWorkerIsBusy) {
     for (int frames : {8, 11, 14, 23}) {
-        StreamSetup setup;
-        auto stream = std::make_unique<SyntheticStream>(setup);
-        ASSERT_EQ(stream->Create(), RC_Success);
-        ASSERT_EQ(stream->Start(), RC_Success);
-        for (int k = 0; k < frames; ++k) {
-            CalculateWarpInfoResult r{};
-            ASSERT_EQ(stream->Step(r), RC_Success);
-        }
-        stream.reset();  // DestroyAlgo right after a solve was handed to the worker
+        RunningStream(frames).reset();  // DestroyAlgo right after a solve went to the worker
     }
 }
 
 TEST(StreamLifecycle, StopTwiceThenFramesRunOnTheCallersThread) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(12);
+    EXPECT_EQ(stream->Stop(), RC_Success);
+    EXPECT_EQ(stream->Stop(), RC_Success);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 12; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
-    EXPECT_EQ(stream.Stop(), RC_Success);
-    EXPECT_EQ(stream.Stop(), RC_Success);
     for (int k = 12; k < 30; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
+        ASSERT_EQ(stream->Step(r), RC_Success);
+        EXPECT_EQ(+r.resultIndex, k - 10);
     }
 }
 
 TEST(StreamLifecycle, SecondStartIsRefusedAndTheStreamGoesOn) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(12);
+    EXPECT_EQ(stream->Start(), RC_Error);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 12; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
-    EXPECT_EQ(stream.Start(), RC_Error);
     for (int k = 12; k < 16; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
-        EXPECT_EQ(r.isDelayFilling, 0);
+        ASSERT_EQ(stream->Step(r), RC_Success);
+        EXPECT_EQ(+r.resultIndex, k - 10);
+        EXPECT_EQ(+r.isDelayFilling, 0);
     }
 }
 
 // Recording stream: a stop request skips the solve but results keep coming; clearing it restarts
 // the delay line at the frame just received.
 TEST(StreamLifecycle, RecordingStopKeepsResultsAndRestartBeginsAtFrameZero) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(20);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 20; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
     for (int k = 20; k < 25; ++k) {
-        ASSERT_EQ(stream.Step(r, /*streamStop=*/true), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
-        EXPECT_EQ(r.isDelayFilling, 0);
+        ASSERT_EQ(stream->Step(r, /*streamStop=*/true), RC_Success);
+        EXPECT_EQ(+r.resultIndex, k - 10);
+        EXPECT_EQ(+r.isDelayFilling, 0);
     }
-    ASSERT_EQ(stream.Step(r), RC_Success);
-    EXPECT_EQ(r.resultIndex, 25);
-    EXPECT_EQ(r.isDelayFilling, 1);
+    ASSERT_EQ(stream->Step(r), RC_Success);
+    EXPECT_EQ(+r.resultIndex, 25);
+    EXPECT_EQ(+r.isDelayFilling, 1);
 }
 
 }  // namespace
