@@ -11,6 +11,7 @@
 #include "tools/LogFolder.h"
 #include "tools/SampleDevice.h"
 #include "tools/replay/ReplaySession.h"
+#include "tools/replay/ResultWriter.h"
 
 namespace {
 
@@ -139,6 +140,33 @@ TEST(Replay, GivesTheResultsOfDrivingTheLibraryDirectly) {
     // about (a gyro interval in the wrong unit, for one, switches the motion judgement off).
     unsetenv("EIS_LOG_FILE");
     EXPECT_EQ(ErrorLines(logFile), "");
+}
+
+TEST(ResultWriter, WritesEveryGridPointCornerAndMatrixValueAsReturned) {
+    LogFolder folder;
+    FrameOutcome outcome;
+    outcome.frameIndex = 12;
+    outcome.result.resultIndex = 2;
+    for (int i = 0; i < kGridRows * kGridCols; ++i) {
+        float point[2] = {i + 0.25f, -i - 0.5f};
+        std::memcpy(&outcome.result.warpGrid.points[i], point, sizeof(point));
+    }
+    double corners[8] = {1.5, -2.5, 3.5, -4.5, 5.5, -6.5, 7.5, -8.5};
+    std::memcpy(outcome.result.warpCornersDiffList, corners, sizeof(corners));
+    {
+        ResultWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open(folder.dir(), error)) << error;
+        writer.Write(/*call=*/5, outcome);
+    }
+    std::ifstream grids(folder.dir() + "/grids.csv");
+    std::string header, row;
+    ASSERT_TRUE(std::getline(grids, header) && std::getline(grids, row));
+    EXPECT_EQ(row.rfind("5,2,0.25,-0.5,1.25,-1.5,", 0), 0u) << row.substr(0, 40);
+    EXPECT_NE(row.find(",944.25,-944.5"), std::string::npos);
+    std::ifstream results(folder.dir() + "/results.csv");
+    ASSERT_TRUE(std::getline(results, header) && std::getline(results, row));
+    EXPECT_NE(row.find(",1.5,-2.5,3.5,-4.5,5.5,-6.5,7.5,-8.5"), std::string::npos) << row;
 }
 
 }  // namespace

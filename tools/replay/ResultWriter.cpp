@@ -1,10 +1,18 @@
 #include "tools/replay/ResultWriter.h"
 
+#include <cstring>
+
 namespace {
 
-void WriteFloats(std::FILE* file, const float* values, int count) {
+// The result record is byte-packed, so its arrays may sit at any address: each value is copied
+// out byte-wise before it is read.
+template <typename Value>
+void WriteValues(std::FILE* file, const void* packed, int count) {
+    const auto* bytes = static_cast<const unsigned char*>(packed);
     for (int i = 0; i < count; ++i) {
-        std::fprintf(file, ",%.9g", static_cast<double>(values[i]));
+        Value value;
+        std::memcpy(&value, bytes + i * sizeof(Value), sizeof(Value));
+        std::fprintf(file, ",%.9g", static_cast<double>(value));
     }
 }
 
@@ -71,13 +79,11 @@ void ResultWriter::Write(int call, const FrameOutcome& o) {
                  static_cast<long long>(r.resultTimeStamp), r.isDelayFilling, r.OisModeByEis,
                  r.evaOrbEnable, g.inputWidth, g.inputHeight, g.outputWidth, g.outputHeight,
                  g.offsetWidth, g.offsetHeight);
-    WriteFloats(m_results, r.interStabMatrix, 9);
-    WriteFloats(m_results, r.interAlignMatrix, 9);
-    for (double corner : r.warpCornersDiffList) {
-        std::fprintf(m_results, ",%.9g", corner);
-    }
+    WriteValues<float>(m_results, r.interStabMatrix, 9);
+    WriteValues<float>(m_results, r.interAlignMatrix, 9);
+    WriteValues<double>(m_results, r.warpCornersDiffList, 8);
     std::fprintf(m_results, "\n");
     std::fprintf(m_grids, "%d,%d", call, r.resultIndex);
-    WriteFloats(m_grids, &g.points[0][0], 2 * kGridRows * kGridCols);
+    WriteValues<float>(m_grids, g.points, 2 * kGridRows * kGridCols);
     std::fprintf(m_grids, "\n");
 }
