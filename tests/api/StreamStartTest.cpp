@@ -155,21 +155,22 @@ TEST_F(Stream, MissingOisEntryOfTheCurrentCameraFailsTheStart) {
               RC_NullPointer);
 }
 
-TEST_F(Stream, KindsWithoutAnAlgorithmFailTheStartCleanly) {
-    struct KindCase {
-        int32_t kind;
-        uint8_t isOrbOpen;
-    };
-    for (KindCase c : {KindCase{3, 1}, KindCase{4, 0}}) {
-        device.algoPath = AlgoFileWith("<algoType>1</algoType>",
-                                       "<algoType>" + std::to_string(c.kind) + "</algoType>");
-        startResult = EISTNRStartResult{};
-        EXPECT_EQ(Start(), RC_InitFailed) << c.kind;
-        EXPECT_EQ(+startResult.isOrbOpen, c.isOrbOpen);
-        EXPECT_FALSE(Target().core);
-        EXPECT_FALSE(Target().threadPool);
-        EXPECT_FALSE(Target().started);
-    }
+// The feature-based kind opens the feature evaluation; a kind outside 1..3 has no algorithm
+// and fails the start without leaving a core or a worker behind.
+TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>3</algoType>");
+    EXPECT_EQ(Start(), RC_Success);
+    EXPECT_EQ(+startResult.isOrbOpen, 1);
+    EXPECT_TRUE(Target().threadPool);
+    DestroyAlgo(handle);
+    SetUp();
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>4</algoType>");
+    startResult = EISTNRStartResult{};
+    EXPECT_EQ(Start(), RC_InitFailed);
+    EXPECT_EQ(+startResult.isOrbOpen, 0);
+    EXPECT_FALSE(Target().core);
+    EXPECT_FALSE(Target().threadPool);
+    EXPECT_FALSE(Target().started);
 }
 
 TEST_F(Stream, TimeWindowsOfTheWorkedExample) {

@@ -50,7 +50,7 @@ TEST_P(HandheldStream, CounterRotatesTheTremorFollowsThePanAndShowsNoBorder) {
     EXPECT_EQ(f.framesOutsideSource, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "kind" + std::to_string(info.param); });
 
 // Without motion every output frame is the unwarped crop: the grid on its reference positions,
