@@ -29,5 +29,6 @@ install(FILES ${PROJECT_BINARY_DIR}/EIS_NOVARConfig.cmake
 # (and `cmake --install --prefix` can choose another prefix than the configured one).
 set(EIS_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH EIS_PC_TO_PREFIX /prefix/${EIS_PC_DIR} /prefix)
+string(REGEX REPLACE "/$" "" EIS_PC_TO_PREFIX "${EIS_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/EIS_NOVAR.pc.in ${PROJECT_BINARY_DIR}/EIS_NOVAR.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/EIS_NOVAR.pc DESTINATION ${EIS_PC_DIR})
