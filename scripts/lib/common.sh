@@ -4,7 +4,7 @@ EIS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 EIS_JOBS="${EIS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and tests need; installed only when missing.
-EIS_PACKAGES=(cmake make g++ libgtest-dev libbenchmark-dev libtinyxml2-dev libsuitesparse-dev)
+EIS_PACKAGES=(cmake make g++ pkgconf libgtest-dev libbenchmark-dev libtinyxml2-dev libsuitesparse-dev)
 
 eis_ensure_packages() {
     local missing=()

@@ -20,7 +20,7 @@ int Findings::ExitCode() const {
     return code;
 }
 
-void Findings::Print(std::FILE* out) const {
+std::vector<Finding> Findings::Sorted() const {
     std::vector<std::string> fileOrder;
     for (const Finding& finding : m_findings) {
         if (std::find(fileOrder.begin(), fileOrder.end(), finding.file) == fileOrder.end()) {
@@ -34,7 +34,11 @@ void Findings::Print(std::FILE* out) const {
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Finding& a, const Finding& b) {
         return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
     });
-    for (const Finding& finding : sorted) {
+    return sorted;
+}
+
+void Findings::Print(std::FILE* out) const {
+    for (const Finding& finding : Sorted()) {
         std::fprintf(out, "%s:%d: %s: %s\n", finding.file.c_str(), finding.line,
                      finding.level == Level::Error ? "error" : "warning", finding.text.c_str());
     }

@@ -26,6 +26,7 @@ class Findings {
     // 0 clean, 1 warnings only, 2 at least one error.
     int ExitCode() const;
     // Every finding, by file in the order the files were checked, then by line.
+    std::vector<Finding> Sorted() const;
     void Print(std::FILE* out) const;
 
   private:
