@@ -64,9 +64,8 @@ TEST(AlgoFileCheck, MisspeltItemIsUnknownAndKeepsTheDefault) {
 }
 
 TEST(AlgoFileCheck, MissingSectionReportsTheDefaultsThatApply) {
-    const std::string algo =
-        Replaced(Replaced(AlgoText(), "<AlgoSolving>", "<AlgoSolvng>"), "</AlgoSolving>",
-                 "</AlgoSolvng>");
+    const std::string algo = Replaced(Replaced(AlgoText(), "<AlgoSolving>", "<AlgoSolvng>"),
+                                      "</AlgoSolving>", "</AlgoSolvng>");
     const auto checked = Check(algo, PQText());
     EXPECT_THAT(checked.Lines(checked.algoPath),
                 ElementsAre(At(algo, "<EISAlgoParams>",
