@@ -45,7 +45,8 @@ struct Device {
     char pqPath[kPathLength];
 };
 
-/* The rear main camera (position 0, index 0) with its OIS, a 500 Hz gyro in nanoseconds. */
+/* The rear main camera (position 0, index 0) with its OIS, and the gyro of the frames below:
+ * samples stamped in nanoseconds (time level 3), its sample interval in the same unit. */
 static void DescribeDevice(struct Device* device, const char* tuningDir, EISTNRStartParam* p) {
     memset(device, 0, sizeof(*device));
     device->camera.sensorWidth = 4000;
@@ -53,7 +54,7 @@ static void DescribeDevice(struct Device* device, const char* tuningDir, EISTNRS
     device->camera.minZoomRate = device->camera.baseZoomRate = 1.0f;
     device->camera.maxZoomRate = 10.0f;
     device->ois.sampleInterval = 1.0f;
-    device->gyro.sampleInterval = 2.0f;
+    device->gyro.sampleInterval = (float)(kFramePeriodNs / kGyroPerFrame);
     device->gyro.timeLevel = 3;
     snprintf(device->algoPath, sizeof(device->algoPath), "%s/param_algo.xml", tuningDir);
     snprintf(device->pqPath, sizeof(device->pqPath), "%s/param_pq.xml", tuningDir);
