@@ -140,3 +140,23 @@ TEST(AlgoFileCheck, MissingFileIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Findings, PrintOneEditorLineEachByFileThenLine) {
+    TuningCheck::Findings findings;
+    findings.Warn("b.xml", 9, "later file");
+    findings.Error("a.xml", 7, "second");
+    findings.Warn("a.xml", 3, "first");
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    findings.Print(out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text),
+              "b.xml:9: warning: later file\na.xml:3: warning: first\na.xml:7: error: second\n");
+    std::free(text);
+    EXPECT_EQ(findings.ExitCode(), 2);
+}
+
+}  // namespace
