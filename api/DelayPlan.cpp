@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "geometry/frame/FrameRing.h"
 #include "common/base/Log.h"
+#include "geometry/frame/FrameRing.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "api/EISTNRHandle.h"
 #include "config/AlgoParams.h"
-#include "data/SensorSetupInfo.h"
 #include "core/StreamConfig.h"
+#include "data/SensorSetupInfo.h"
 
 struct StartTuning {
     Config::ControlFlagParams controlFlag;

@@ -120,6 +120,11 @@ RetCode eisHandle::process() {
 }
 
 RetCode eisHandle::getOutputWarpInfo() {
+    if (algoIndex < m_stream.delayNum) {
+        // While the delay line fills, the output is frame 0, which the first solves write back
+        // into (their window reaches back to it): read it only once the worker is idle.
+        WaitForAlgorithm();
+    }
     m_frameRing[OutputSlot(algoIndex)].OutputWarpCorners();
     ++algoIndex;
     return RC_Success;
