@@ -1,6 +1,6 @@
 // Checks of one section element against the record the library reads it into: its items (child
-// elements) and, for keyed sections, its keys (attributes). Every value is read with the
-// library's own element readers and number conversions.
+// elements) and, for keyed sections, its keys (attributes). Values are judged by the library's
+// own number conversions, keys read by its attribute reader.
 #pragma once
 
 #include <tinyxml2.h>
