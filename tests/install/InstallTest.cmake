@@ -33,6 +33,9 @@ if(NOT step_output MATCHES "SONAME\\)[^\n]*\\[libEIS_NOVAR\\.so\\.[0-9]+\\]")
   message(FATAL_ERROR "no versioned SONAME:\n${step_output}")
 endif()
 
+run_step("run the installed tuning checker on the sample tuning"
+         ${prefix}/bin/eis_tuning_check ${TUNING_DIR}/param_algo.xml ${TUNING_DIR}/param_pq.xml)
+
 set(c_flags "-std=c11 -Wall -Wextra -Werror -pedantic ${SANITIZE_FLAGS}")
 separate_arguments(c_flag_list UNIX_COMMAND "${c_flags}")
 
