@@ -105,8 +105,9 @@ TEST(TraceFile, StreamWritesBalancedChromeTraceEvents) {
     for (const auto& [thread, open] : openPerThread) {
         EXPECT_TRUE(open.empty()) << open.size() << " blocks left open on thread " << thread;
     }
-    for (const char* block : {"StartAlgo", "initializeFrameSequence", "initializeEISType",
-                              "CalculateWarpInfo", "UpdateEISParams", "process"}) {
+    for (const char* block :
+         {"StartAlgo", "initializeFrameSequence", "initializeEISType", "CalculateWarpInfo",
+          "UpdateEISParams", "UpdatePathSmooth5DParams", "UpdatePathSmooth3DParams", "process"}) {
         EXPECT_EQ(closedBlocks.count(block), 1u) << "no timed block " << block;
     }
 }
