@@ -8,19 +8,28 @@ namespace eis::qp {
 
 void MatVec(const csc& A, const c_float* x, c_float* y) {
     Fill(y, A.m, 0.0);
+    const c_int* Ap = A.p;
+    const c_int* Ai = A.i;
+    const c_float* Ax = A.x;
     for (c_int j = 0; j < A.n; ++j) {
-        for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            y[A.i[p]] += A.x[p] * x[j];
+        const c_float xj = x[j];
+        for (c_int p = Ap[j]; p < Ap[j + 1]; ++p) {
+            y[Ai[p]] += Ax[p] * xj;
         }
     }
 }
 
+// A local sum per column: the same terms in the same order as accumulating into y.
 void MatTransVec(const csc& A, const c_float* x, c_float* y) {
-    Fill(y, A.n, 0.0);
+    const c_int* Ap = A.p;
+    const c_int* Ai = A.i;
+    const c_float* Ax = A.x;
     for (c_int j = 0; j < A.n; ++j) {
-        for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            y[j] += A.x[p] * x[A.i[p]];
+        c_float sum = 0.0;
+        for (c_int p = Ap[j]; p < Ap[j + 1]; ++p) {
+            sum += Ax[p] * x[Ai[p]];
         }
+        y[j] = sum;
     }
 }
 

@@ -27,7 +27,8 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
 c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
     const auto dim = static_cast<size_t>(m_dim);
     const auto nnz = static_cast<size_t>(p[m_dim]);
-    Buffer<Index> pinv, cursor;
+    Buffer<Index> cursor;
+    Buffer<Index>& pinv = m_pinv;
     if (!pinv.Allocate(dim) || !cursor.Allocate(dim) || !m_slot.Allocate(nnz) ||
         !m_Kp.Allocate(dim + 1) || !m_Ki.Allocate(nnz) || !m_Kx.Allocate(nnz)) {
         return OSQP_MEM_ALLOC_ERROR;
@@ -72,10 +73,38 @@ c_int SparseLdl::AllocateFactor() {
     ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
                    m_flag.data(), nullptr, nullptr);
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz)) {
+    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) || !m_Rp.Allocate(dim + 1) ||
+        !m_Rj.Allocate(lnz) || !m_Rx.Allocate(lnz) || !m_cursor.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
+}
+
+// The numeric factorisation fills each column of L in increasing row order, so walking the
+// columns in order appends every row's entries in increasing column order.
+void SparseLdl::CopyRowsOfL() {
+    const Index* Lp = m_Lp.data();
+    const Index* Li = m_Li.data();
+    const c_float* Lx = m_Lx.data();
+    Index* Rp = m_Rp.data();
+    Index* cursor = m_cursor.data();
+    for (Index k = 0; k <= m_dim; ++k) {
+        Rp[k] = 0;
+    }
+    for (Index p = 0; p < Lp[m_dim]; ++p) {
+        ++Rp[Li[p] + 1];
+    }
+    for (Index k = 0; k < m_dim; ++k) {
+        Rp[k + 1] += Rp[k];
+        cursor[k] = Rp[k];
+    }
+    for (Index j = 0; j < m_dim; ++j) {
+        for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
+            const Index q = cursor[Li[p]]++;
+            m_Rj[q] = j;
+            m_Rx[q] = Lx[p];
+        }
+    }
 }
 
 SparseLdl::Index SparseLdl::Factor() {
@@ -91,7 +120,35 @@ SparseLdl::Index SparseLdl::Factor() {
         positive += m_D[k] > 0.0 ? 1 : 0;
         m_Dinv[k] = 1.0 / m_D[k];
     }
+    CopyRowsOfL();
     return positive;
+}
+
+// L y = x, then D z = y, then L' w = z, in place. Each entry's terms are subtracted in the order
+// of the column-oriented substitutions (increasing column forward, increasing row backward), so
+// the result is the same bit for bit; a local sum saves the store and reload per term.
+void SparseLdl::SolvePermuted(c_float* x) const {
+    const Index* Rp = m_Rp.data();
+    const Index* Rj = m_Rj.data();
+    const c_float* Rx = m_Rx.data();
+    for (Index i = 0; i < m_dim; ++i) {
+        c_float sum = x[i];
+        for (Index p = Rp[i]; p < Rp[i + 1]; ++p) {
+            sum -= Rx[p] * x[Rj[p]];
+        }
+        x[i] = sum;
+    }
+    const Index* Lp = m_Lp.data();
+    const Index* Li = m_Li.data();
+    const c_float* Lx = m_Lx.data();
+    const c_float* Dinv = m_Dinv.data();
+    for (Index j = m_dim - 1; j >= 0; --j) {
+        c_float sum = x[j] * Dinv[j];
+        for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
+            sum -= Lx[p] * x[Li[p]];
+        }
+        x[j] = sum;
+    }
 }
 
 void SparseLdl::Solve(c_float* b) {
@@ -99,11 +156,7 @@ void SparseLdl::Solve(c_float* b) {
     for (Index k = 0; k < m_dim; ++k) {
         x[k] = b[m_perm[k]];
     }
-    ldl_l_lsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
-    for (Index k = 0; k < m_dim; ++k) {
-        x[k] *= m_Dinv[k];
-    }
-    ldl_l_ltsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
+    SolvePermuted(x);
     for (Index k = 0; k < m_dim; ++k) {
         b[m_perm[k]] = x[k];
     }
