@@ -38,7 +38,7 @@ CompressedColumns CompressDense(const kolm::NdimArray<double>& top,
         if (RowsOf(bottom) > 0 && bottom.cols() == cols) {
             AppendColumn(bottom, c, RowsOf(top), upperOnly, out);
         }
-        out.colStart[c + 1] = static_cast<int64_t>(out.values.size());
+        out.colStart[c + 1] = static_cast<CscIndex>(out.values.size());
     }
     return out;
 }

@@ -11,8 +11,8 @@
 
 #include "algo/AlgoInfo.h"
 #include "algo/FrameProcess.h"
-#include "algo/FrameRing.h"
-#include "core/DumpPrefix.h"
+#include "data/DumpPrefix.h"
+#include "geometry/frame/FrameRing.h"
 
 struct MThreadPool;
 class EISAlgo;

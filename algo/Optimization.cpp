@@ -145,7 +145,7 @@ CompressedColumns Optimization::BuildSquareUpperCompressed(const GypArryDataTag&
                     out.rowIndex.push_back(axis * n + i);
                 }
             }
-            out.colStart[axis * n + j + 1] = static_cast<int64_t>(out.values.size());
+            out.colStart[axis * n + j + 1] = static_cast<CscIndex>(out.values.size());
         }
     }
     return out;

@@ -1,6 +1,6 @@
 #include "algo/Restriction.h"
 
-#include "api/base/TimedBlock.h"
+#include "common/base/TimedBlock.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void Restriction::InequalityCompressed(CompressedColumns& outMatrix,
                 outMatrix.rowIndex.push_back(inequalityRows + r);
             }
         }
-        outMatrix.colStart[c + 1] = static_cast<int64_t>(outMatrix.values.size());
+        outMatrix.colStart[c + 1] = static_cast<CscIndex>(outMatrix.values.size());
     }
 }
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "algo/FrameRing.h"
 #include "algo/GypArryDataTag.h"
+#include "geometry/frame/FrameRing.h"
 
 class V3DATA {
   public:

@@ -1,6 +1,6 @@
 #include "api/CallArguments.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 bool CallArgumentsValid(int priority, const char* function, const void* handle, const void* param,
                         size_t paramSize, const void* result, size_t resultSize,

@@ -6,8 +6,8 @@
 #include "api/CreateParamCheck.h"
 #include "api/EntryGuard.h"
 #include "api/HandleAllocation.h"
-#include "api/base/Banner.h"
-#include "api/base/Log.h"
+#include "common/base/Banner.h"
+#include "common/base/Log.h"
 #include "eis_novar.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "api/CreateParamCheck.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 RetCode CheckCreateAlgoParam(const EISTNRCreateParam* param) {
     if (param == nullptr) {

@@ -1,6 +1,6 @@
 #include "api/EntryGuard.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 RetCode ReportEscapedException(const char* function) {
     EIS_LOG_FN(::eis::platform::kLogError, EIS_TAG_ALGO, function, "unexpected exception, ret[%s]",

@@ -1,7 +1,7 @@
 // The last line of defence of every entry point: nothing thrown inside may cross the C interface.
 #pragma once
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 // Writes the one error line of an entry point that caught an exception; returns RC_Error.
 RetCode ReportEscapedException(const char* function);

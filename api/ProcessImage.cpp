@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "api/EntryGuard.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "eis_novar.h"
 
 namespace {

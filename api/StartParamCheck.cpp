@@ -1,6 +1,6 @@
 #include "api/StartParamCheck.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

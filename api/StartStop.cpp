@@ -4,8 +4,8 @@
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
 #include "api/StartParamCheck.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 
 extern "C" EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSize,
                                             void* result, size_t resultSize) EIS_ENTRY_TRY {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "eis_novar.h"
 
 RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param);

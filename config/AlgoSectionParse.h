@@ -2,7 +2,7 @@
 // On failure the record keeps the values read before the failing item and defaults after it.
 #pragma once
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/AlgoParams.h"
 
 namespace tinyxml2 {

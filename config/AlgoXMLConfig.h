@@ -1,7 +1,7 @@
 // The handle's copy of param_algo.xml and the copy-out of each section into a caller's record.
 #pragma once
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/AlgoParams.h"
 #include "config/ConfigSection.h"
 

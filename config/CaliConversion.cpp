@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace Config {
 namespace {

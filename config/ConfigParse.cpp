@@ -1,6 +1,6 @@
 #include "config/ConfigParse.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/AlgoSectionParse.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/FileBuffer.h"

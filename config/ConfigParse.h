@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "eis_novar.h"
 
 namespace Config {

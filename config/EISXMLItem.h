@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 namespace Config {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace Config {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "config/EISXMLItem.h"
 
 namespace Config {

@@ -1,5 +1,5 @@
 // ConfigParse::Parse for param_pq.xml and its policy of required and optional sections.
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/ConfigParse.h"
 #include "config/PQSectionParse.h"
 #include "config/PQXMLConfig.h"

@@ -3,7 +3,7 @@
 // one; elements before it stay, elements after it are not read.
 #pragma once
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/PQFlatParams.h"
 #include "config/PQTreeNodes.h"
 

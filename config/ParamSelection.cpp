@@ -1,6 +1,6 @@
 #include "config/ParamSelection.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/KeyedParams.h"
 
 namespace Config {

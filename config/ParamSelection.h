@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/CaliConversion.h"
 #include "config/PQXMLConfig.h"
 

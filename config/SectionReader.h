@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/EISXMLItem.h"
 #include "config/XMLElementReader.h"
 

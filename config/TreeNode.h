@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/AttributeList.h"
 
 namespace Config {

@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "config/NumberText.h"
 
 namespace Config {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/EISXMLItem.h"
 
 namespace tinyxml2 {

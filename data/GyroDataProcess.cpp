@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
 #include "data/DataStatus.h"
 #include "data/RingIndex.h"

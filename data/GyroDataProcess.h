@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/SensorConfig.h"
 #include "data/DataProcess.h"
 #include "data/GyroDataStruct.h"
 #include "data/GyroSample.h"
 #include "data/MotionStateRecord.h"
+#include "data/SensorConfig.h"
 
 constexpr int32_t kGyroRingSize = 1000;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "data/GyroDataProcess.h"
 #include "data/TimeUnit.h"
 

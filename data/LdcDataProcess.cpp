@@ -1,6 +1,6 @@
 #include "data/LdcDataProcess.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "data/SharedRecordUtil.h"
 
 int32_t LdcDataProcess::PushData(const SharedRecord& sample) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/SensorConfig.h"
 #include "data/DataProcess.h"
 #include "data/LdcStruct.h"
+#include "data/SensorConfig.h"
 
 // Table kinds read as text (one decimal value per line); every other kind is a raw float table.
 constexpr int32_t kLdcTypeText = 1;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "data/LdcDataProcess.h"
 
 namespace {

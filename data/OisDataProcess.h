@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "core/SensorConfig.h"
 #include "data/DataProcess.h"
 #include "data/OisDataStruct.h"
 #include "data/OisInfo.h"
+#include "data/SensorConfig.h"
 
 constexpr int32_t kOisRingSize = 1000;
 

@@ -1,6 +1,6 @@
 #include "data/SatDataProcess.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
 #include "data/RingIndex.h"
 #include "data/SensorDump.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/SensorConfig.h"
 #include "data/DataProcess.h"
 #include "data/SatDataStruct.h"
+#include "data/SensorConfig.h"
 
 constexpr int32_t kSatRingSize = 300;
 

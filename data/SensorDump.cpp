@@ -1,7 +1,7 @@
 // Only the switch test lives here for now; the CSV writer replaces the bodies behind it.
 #include "data/SensorDump.h"
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 
 namespace {
 

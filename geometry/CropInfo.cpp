@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "geometry/DivideGuard.h"
 
 cropInfo::cropInfo() : cropData{} {}

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "geometry/CropStrategyRegistry.h"
 #include "geometry/DivideGuard.h"
 

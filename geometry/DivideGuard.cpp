@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 namespace {
 

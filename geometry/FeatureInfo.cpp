@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/base/Log.h"
-#include "core/DataFlow.h"
+#include "common/base/Log.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataInfo.h"
 #include "data/TimeUnit.h"
 

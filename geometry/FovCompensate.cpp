@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "api/base/Log.h"
-#include "core/DataFlow.h"
+#include "common/base/Log.h"
+#include "core/dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 
 namespace {

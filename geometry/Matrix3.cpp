@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 Matrix3 Multiply3(const Matrix3& a, const Matrix3& b) {
     Matrix3 product{};

@@ -17,6 +17,27 @@ extern "C" {
 #define EIS_NOVAR_API
 #endif
 
+/* ---- Return codes of the entry points ---------------------------------------------------- */
+
+/* Every entry point returns one of these 32-bit codes; RC_Success is 0. There is no 0x8000000B. */
+#define RC_Success ((uint32_t)0x00000000u)
+#define RC_NG ((uint32_t)0x00000001u) /* generic failure */
+#define RC_Error ((uint32_t)0x80000000u)
+#define RC_NoImplementation ((uint32_t)0x80000001u)
+#define RC_NullPointer ((uint32_t)0x80000002u) /* a required pointer is null, or no handle memory \
+                                                */
+#define RC_OutOfMemory ((uint32_t)0x80000003u)
+#define RC_NoEntity ((uint32_t)0x80000004u)
+#define RC_NoInterface ((uint32_t)0x80000005u)
+#define RC_Busy ((uint32_t)0x80000006u)
+#define RC_InvalidArgument ((uint32_t)0x80000007u) /* wrong record or allocator size */
+#define RC_IndexOutOfRange ((uint32_t)0x80000008u)
+#define RC_OutOfTime ((uint32_t)0x80000009u)
+#define RC_Retry ((uint32_t)0x8000000Au)
+#define RC_OpenFailed ((uint32_t)0x8000000Cu)
+#define RC_RWFailed ((uint32_t)0x8000000Du)
+#define RC_InitFailed ((uint32_t)0x8000000Eu) /* a core initialisation step failed */
+
 #pragma pack(push, 1)
 
 /* ---- CreateAlgo ------------------------------------------------------------------------- */
@@ -421,7 +442,7 @@ typedef struct GetTimeIntervalResult {
 
 #pragma pack(pop)
 
-/* ---- Entry points: each returns a 32-bit code, 0 on success ----------------------------- */
+/* ---- Entry points: each returns one of the RC_ codes above ------------------------------- */
 
 EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, size_t paramSize, void* result,
                                   size_t resultSize);

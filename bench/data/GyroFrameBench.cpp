@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/GyroDataProcess.h"
 
 namespace {

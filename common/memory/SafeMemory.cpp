@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 std::atomic<int32_t> g_safeAllocCount{0};
 std::atomic<int32_t> g_safeAllocTotal{0};

@@ -89,17 +89,36 @@ TEST(CompressedBuild, ThresholdDropsTwoToTheMinus23AndKeepsTwiceThat) {
     m(1, 0) = 5.0;  // below the diagonal: dropped from the upper triangle
     m(1, 1) = -1.1920928955078125e-07;
     CompressedColumns upper = CompressDense(m, kolm::NdimArray<double>(), true);
-    EXPECT_EQ(upper.colStart, (std::vector<int64_t>{0, 0, 1}));
-    EXPECT_EQ(upper.rowIndex, (std::vector<int64_t>{0}));
+    EXPECT_EQ(upper.colStart, (std::vector<CscIndex>{0, 0, 1}));
+    EXPECT_EQ(upper.rowIndex, (std::vector<CscIndex>{0}));
     EXPECT_EQ(upper.values, (std::vector<double>{-2.384185791015625e-07}));
     CompressedColumns all = CompressDense(m, m, false);
     EXPECT_EQ(all.rows, 4);
-    EXPECT_EQ(all.colStart, (std::vector<int64_t>{0, 2, 4}));
-    EXPECT_EQ(all.rowIndex, (std::vector<int64_t>{1, 3, 0, 2}));
+    EXPECT_EQ(all.colStart, (std::vector<CscIndex>{0, 2, 4}));
+    EXPECT_EQ(all.rowIndex, (std::vector<CscIndex>{1, 3, 0, 2}));
     CompressedColumns none =
         CompressDense(kolm::NdimArray<double>(), kolm::NdimArray<double>(), false);
     EXPECT_EQ(none.cols, 0);
-    EXPECT_EQ(none.colStart, (std::vector<int64_t>{0}));
+    EXPECT_EQ(none.colStart, (std::vector<CscIndex>{0}));
+}
+
+// The solver reads the index arrays in place: this only compiles while they are its own type.
+TEST(CompressedBuild, SolverMatrixViewsTheArraysWithoutACopy) {
+    kolm::NdimArray<double> m = kolm::NdimArray<double>::zeros(2, 2);
+    m(0, 0) = 4.0;
+    m(0, 1) = 1.0;
+    m(1, 1) = 2.0;
+    CompressedColumns upper = CompressDense(m, kolm::NdimArray<double>(), true);
+    csc view{static_cast<c_int>(upper.values.size()),
+             upper.rows,
+             upper.cols,
+             upper.colStart.data(),
+             upper.rowIndex.data(),
+             upper.values.data(),
+             -1};
+    ASSERT_EQ(view.p[view.n], 3);
+    EXPECT_EQ(view.i[2], 1);
+    EXPECT_EQ(view.x[2], 2.0);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ uint32_t cc_create(void** handle, const uint8_t* record, size_t paramSize, size_
     return CreateAlgo(handle, record, paramSize, result, resultSize);
 }
 
+int cc_short_record_is_invalid_argument(const uint8_t* record) {
+    void* handle = NULL;
+    return cc_create(&handle, record, CC_CREATE_PARAM_SIZE - 1, CC_CREATE_RESULT_SIZE) ==
+           RC_InvalidArgument;
+}
+
 uint32_t cc_destroy(void* handle) {
     return DestroyAlgo(handle);
 }

@@ -21,6 +21,9 @@ void cc_set_allocator_size(uint8_t* record, uint64_t size);
 void cc_set_pointer(uint8_t* record, size_t offset, const void* value);
 /* CreateAlgo with a result buffer of resultSize bytes. */
 uint32_t cc_create(void** handle, const uint8_t* record, size_t paramSize, size_t resultSize);
+/* 1 when CreateAlgo refuses a record one byte short with RC_InvalidArgument, named as a C caller
+ * names it. */
+int cc_short_record_is_invalid_argument(const uint8_t* record);
 uint32_t cc_destroy(void* handle);
 
 /* A zeroed request of one frame with its index and nanosecond time stamp. */

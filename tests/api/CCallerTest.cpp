@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/api/CCaller.h"
@@ -58,6 +58,13 @@ TEST_P(CreateFromC, GivesTheCodeAndLinesOfTheRecord) {
     } else {
         EXPECT_EQ(handle, sentinel);  // a refused call leaves the out-pointer's target alone
     }
+}
+
+TEST(CreateFromC, NamesTheCodeFromThePublicHeader) {
+    uint8_t record[CC_CREATE_PARAM_SIZE];
+    cc_create_record(record, 2, g_allocatorRecord);
+    LogCapture capture;
+    EXPECT_EQ(cc_short_record_is_invalid_argument(record), 1);
 }
 
 const char* kSizesLine =

@@ -8,8 +8,8 @@
 
 #include "api/EISTNRHandle.h"
 #include "api/HandleAllocation.h"
-#include "api/base/RetCode.h"
-#include "api/base/Switches.h"
+#include "common/base/RetCode.h"
+#include "common/base/Switches.h"
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"

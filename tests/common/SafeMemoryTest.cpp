@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "common/memory/SafeMemory.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/ConfigParse.h"
 #include "config/ConfigTestSupport.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "eis_novar.h"
 
 namespace config_test {

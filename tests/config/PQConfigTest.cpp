@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "config/ConfigParse.h"
 #include "config/ConfigTestSupport.h"
 #include "config/KeyedParams.h"

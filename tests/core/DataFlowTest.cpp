@@ -1,4 +1,4 @@
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SensorSetupInfo.h"
 #include "data/GyroDataProcess.h"
+#include "data/SensorSetupInfo.h"
 
 namespace {
 

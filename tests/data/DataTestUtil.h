@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/SensorConfig.h"
 #include "data/GyroDataStruct.h"
 #include "data/GyroSample.h"
+#include "data/SensorConfig.h"
 
 namespace datatest {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
 
 namespace {

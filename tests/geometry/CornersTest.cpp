@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/geometry/WarpFrameFixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "api/base/Switches.h"
-#include "core/DataFlow.h"
+#include "common/base/Switches.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
 #include "geometry/FeatureInfo.h"
 #include "platform/AndroidLog.h"

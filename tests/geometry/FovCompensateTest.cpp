@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 #include "geometry/FovCompensate.h"
 #include "tests/geometry/FakeProcessor.h"
 

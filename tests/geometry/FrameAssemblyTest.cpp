@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataFlow.h"
-#include "core/SensorConfig.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
 #include "data/GyroDataProcess.h"
 #include "data/SatDataProcess.h"
+#include "data/SensorConfig.h"
 #include "geometry/FeatureInfo.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/geometry/FakeProcessor.h"

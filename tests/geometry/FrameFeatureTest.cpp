@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "geometry/FeatureInfo.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 #include "tests/geometry/WarpFrameFixture.h"
 
 namespace {

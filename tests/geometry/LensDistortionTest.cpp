@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "api/base/Switches.h"
-#include "core/DataFlow.h"
+#include "common/base/Switches.h"
+#include "core/dataflow/DataFlow.h"
 #include "geometry/LensDistortion.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"

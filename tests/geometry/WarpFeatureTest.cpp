@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/FeatureInfo.h"
-#include "geometry/FrameInfo.h"
 #include "geometry/WarpFeature.h"
+#include "geometry/frame/FrameInfo.h"
 #include "tests/geometry/WarpFrameFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 struct WarpFrameSetup {
     float srcW = 400.0f;

@@ -1,7 +1,7 @@
 // Pool log lines: tag "EIS_NOVAR026_MTHD"; debug lines only while the workflow switch is on.
 #pragma once
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 #define MTHD_LOGW_IN(function, fmt, ...) \
     EIS_LOG_FN(::eis::platform::kLogWarn, EIS_TAG_MTHD, function, fmt, ##__VA_ARGS__)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PoolTestSupport.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/memory/SafeMemory.h"
 
 namespace mthread_test {

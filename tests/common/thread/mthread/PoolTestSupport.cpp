@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "platform/TestSeams.h"
 
 namespace mthread_test {

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "api/base/Banner.h"
-#include "api/base/Log.h"
+#include "common/base/Banner.h"
+#include "common/base/Log.h"
 #include "platform/TestSeams.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 
 #include <cctype>
 

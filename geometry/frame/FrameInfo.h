@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 #include "data/GyroDataStruct.h"
 #include "data/OisDataStruct.h"
 #include "geometry/CropInfo.h"
@@ -41,12 +41,22 @@ using ControlFlags = std::array<int32_t, kControlFlagCount>;
 
 class frameInfo {
   public:
+    // FrameInfo.cpp: life, the smoothed rotation, panning and face factor.
     frameInfo();
     frameInfo(const frameInfo&) = default;
     frameInfo& operator=(const frameInfo&) = default;
     virtual ~frameInfo();
+    // The smoothed rotation at the frame centre (x, y, z of `rotation`), stamped like the centre
+    // gyro value.
+    void AcceptSmoothedRotation(const GyroDataStruct& rotation);
+    // Panning flags from the change of the smoothed centre rotation since `previous`.
+    // RC_Success, or RC_Error with the flags unchanged when a normaliser vanishes.
+    RetCode PanningJudge(const GyroDataStruct& previous);
+    // Face panning ratio and rolling-shutter factors, when the frame's face switch is 1.
+    int UpdateFaceFactor(const GyroDataStruct& previous, int32_t count);
 
-    // Assembly of the frame, called in this order per frame after InitialFrameInfo once.
+    // FrameAssembly.cpp: assembly of the frame, called in this order per frame after
+    // InitialFrameInfo once (then AcceptFrameInfo and AcceptGridData of FrameTiming.cpp).
     // Gives the record its objects (allocated without throwing). 1, with an error line, when
     // any is missing afterwards.
     int InitialFrameInfo();
@@ -64,11 +74,19 @@ class frameInfo {
     // The margin chain over the frame's crop; a vanishing zoom factor becomes 1; the feature
     // displacement limit becomes pixels.
     int AcceptPadFree();
+
+    // FrameTiming.cpp: grid and row timing.
     // Grid and row timing, unwarped grid positions, and the timing rescaled to the image band.
     int AcceptFrameInfo(const std::shared_ptr<const FrameStruct>& frameParam);
     // Per-row gyro and OIS samples and their values at the image centre row.
     int AcceptGridData(const DataFlow& dataManager);
 
+    // FrameGridData.cpp: row samples, one gyro (OIS) record per grid row at the row's time plus
+    // `offset` (us).
+    int FindGyroGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
+    int FindOisGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
+
+    // FrameFeature.cpp: the feature path.
     // Feature displacement of this frame against the previous frame `previous`, whose warp
     // `previousResult` the caller chooses, and the feature path step from it.
     int FetchFeaturePoint(const frameInfo& previous, const WarpResult& previousResult);
@@ -80,15 +98,8 @@ class frameInfo {
     int CalRowOffsets(int64_t tPrev, int64_t tNext, double prevX, double prevY, double nextX,
                       double nextY);
 
-    // The smoothed rotation at the frame centre (x, y, z of `rotation`), stamped like the centre
-    // gyro value.
-    void AcceptSmoothedRotation(const GyroDataStruct& rotation);
-
-    // Row samples: one gyro (OIS) record per grid row at the row's time plus `offset` (us).
-    int FindGyroGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
-    int FindOisGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
-
-    // The warp of the frame from its smoothed rotation: both paths, matrices and grids.
+    // FrameWarp.cpp: the warp of the frame from its smoothed rotation: both paths, matrices and
+    // grids.
     int CalculateFrameWarp();
     void FillSmoothedRows();
     // Per-row matrices into `rows` and the frame matrix into `frameMatrix`; mode 1 puts the
@@ -100,18 +111,12 @@ class frameInfo {
     // centerMatrix of the main result from the difference to another frame's centre row.
     int CalCenterStabMatrix(const std::vector<GyroDataStruct>& rows);
 
-    // Corner displacements of the frame due for output.
+    // FrameCorners.cpp: corner displacements of the frame due for output.
     int OutputWarpCorners();
     int getWarpCorners(const WarpResult& result);
     // Displacement of an output-image point, blended from the grid of `result`. Returns 1 with a
     // zero displacement when the point's cell has no complete set of neighbours.
     int CalWarpPointCoord(const Point2f& point, const WarpResult& result, Point2f& out) const;
-
-    // Panning flags from the change of the smoothed centre rotation since `previous`.
-    // RC_Success, or RC_Error with the flags unchanged when a normaliser vanishes.
-    RetCode PanningJudge(const GyroDataStruct& previous);
-    // Face panning ratio and rolling-shutter factors, when the frame's face switch is 1.
-    int UpdateFaceFactor(const GyroDataStruct& previous, int32_t count);
 
     std::shared_ptr<cropInfo> m_cropInfo;
     std::shared_ptr<PadFree> m_padFree;
@@ -147,12 +152,15 @@ class frameInfo {
     std::vector<OisDataStruct> m_smoothedOisRows;
 
   private:
+    // FrameInfo.cpp
     bool HasWarpObjects(const char* function) const;
     bool HasObject(bool present, const char* what, const char* function) const;
-    void CopyResultGeometry(WarpResult& result) const;
+    // FrameAssembly.cpp
     void FetchSatMatrix(const DataFlow& dataManager, int64_t frameTime);
+    // FrameTiming.cpp
     void FillReferenceGrid();
     void AcceptCenterValues();
+    // FrameWarp.cpp
     void ApplyFaceFactor();
     OisShift RowOisShift(size_t row) const;
     RotationDelta RowDelta(size_t row, int mode) const;
@@ -160,6 +168,8 @@ class frameInfo {
                       float y, bool rowOffsetsOn, bool ers) const;
     Point2d RowOffsetAt(float rowCoord, int32_t rows) const;
     Matrix3 FrameMatrixOf(bool rowOffsetsOn) const;
+    // FrameCorners.cpp
+    void CopyResultGeometry(WarpResult& result) const;
 };
 
 // Grid rows and columns of the frame's warp (`FrameStruct` gridHnum, gridWnum as the request sets

@@ -1,4 +1,4 @@
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
-#include "api/base/Log.h"
-#include "api/base/RetCode.h"
+#include "common/base/Log.h"
+#include "common/base/RetCode.h"
 #include "geometry/PanningMotion.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 constexpr int32_t kFrameRingSize = 300;
 

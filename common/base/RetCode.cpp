@@ -1,4 +1,4 @@
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "api/base/TimedBlock.h"
+#include "common/base/TimedBlock.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "platform/SystemTrace.h"
 
 namespace {

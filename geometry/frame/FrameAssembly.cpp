@@ -1,14 +1,14 @@
 // Giving a ring record its objects and filling it for the current frame: control flags, sensor
 // data, crop and pad-free margin.
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
-#include "core/DataFlow.h"
+#include "core/dataflow/DataFlow.h"
 #include "data/SatDataStruct.h"
 #include "data/SharedRecordUtil.h"
 #include "geometry/CropStrategyRegistry.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/FeatureInfo.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

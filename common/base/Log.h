@@ -1,7 +1,7 @@
 // The one logging call and the line conventions: every line starts "[function.line] ".
 #pragma once
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "platform/AndroidLog.h"
 
 #define EIS_TAG_ALGO "EIS_NOVAR026_ALGO"

@@ -2,11 +2,11 @@
 // margins and the per-row translation of the feature path.
 #include <cmath>
 
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 #include "geometry/FeatureInfo.h"
-#include "geometry/FrameInfo.h"
 #include "geometry/WarpFeature.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

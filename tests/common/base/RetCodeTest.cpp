@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/base/RetCode.h"
+#include "common/base/RetCode.h"
 
 namespace {
 

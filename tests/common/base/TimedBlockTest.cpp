@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "api/base/Switches.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Switches.h"
+#include "common/base/TimedBlock.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 

@@ -1,6 +1,6 @@
-#include "api/base/Banner.h"
+#include "common/base/Banner.h"
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 void WriteStartupBanner() {
     // __TIME__ is "hh:mm:ss" and __DATE__ "Mmm dd yyyy" with the day blank-padded.

@@ -1,10 +1,10 @@
 // Per-grid-row gyro and OIS samples of a frame, fetched from the data manager at the row times.
 #include <cmath>
 
-#include "api/base/Log.h"
-#include "core/DataFlow.h"
+#include "common/base/Log.h"
+#include "core/dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

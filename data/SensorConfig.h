@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/DumpPrefix.h"
-#include "core/LdcTableEntry.h"
+#include "data/DumpPrefix.h"
+#include "data/LdcTableEntry.h"
 
 // Durations in seconds and deviation ranges of the gyro motion judgement, in tuning order.
 struct MotionStatusValues {

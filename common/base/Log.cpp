@@ -1,4 +1,4 @@
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 
 #include <cstdarg>
 

@@ -2,7 +2,7 @@
 // are not available yet.
 #include "api/CallArguments.h"
 #include "api/EntryGuard.h"
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "eis_novar.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/SensorConfig.h"
+#include "data/SensorConfig.h"
 
 struct SensorSetupInfo {
     std::shared_ptr<void> leadingRef;  // carried, never read

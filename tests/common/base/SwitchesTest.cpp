@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "api/base/Switches.h"
+#include "common/base/Switches.h"
 #include "platform/TestSeams.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
 #include "data/DataKey.h"
 #include "data/DataStatus.h"
 #include "data/TimeUnit.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

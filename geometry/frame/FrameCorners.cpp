@@ -1,9 +1,9 @@
 // Displacement of the output image's corners, read from the warp grid of the frame.
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "geometry/DivideGuard.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

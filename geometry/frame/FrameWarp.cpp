@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/base/Log.h"
+#include "common/base/Log.h"
 #include "geometry/DivideGuard.h"
-#include "geometry/FrameInfo.h"
+#include "geometry/frame/FrameInfo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
 #include "api/WarpInfoParamCheck.h"
-#include "api/base/Log.h"
-#include "api/base/TimedBlock.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
 
 extern "C" EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param,
                                                     size_t paramSize, void* result,
