@@ -74,7 +74,9 @@ c_int SparseLdl::AllocateFactor() {
                    m_flag.data(), nullptr, nullptr);
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
     if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) || !m_Rp.Allocate(dim + 1) ||
-        !m_Rj.Allocate(lnz) || !m_Rx.Allocate(lnz) || !m_cursor.Allocate(dim)) {
+        !m_Rj.Allocate(lnz) || !m_Rx.Allocate(lnz) || !m_cursor.Allocate(dim) ||
+        !m_forwardOrder.Allocate(dim) || !m_backwardOrder.Allocate(dim) ||
+        !m_level.Allocate(dim + 1)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
@@ -121,17 +123,68 @@ SparseLdl::Index SparseLdl::Factor() {
         m_Dinv[k] = 1.0 / m_D[k];
     }
     CopyRowsOfL();
+    if (!m_scheduled) {
+        ScheduleSubstitutions();  // the pattern of L is the same for every factorisation
+        m_scheduled = true;
+    }
     return positive;
+}
+
+namespace {
+
+// Entries sorted by level (stable, so by index inside a level); counts is dim + 1 long and
+// ends up clobbered.
+void SortByLevel(const SuiteSparse_long* level, SuiteSparse_long dim, SuiteSparse_long* counts,
+                 SuiteSparse_long* order) {
+    for (SuiteSparse_long k = 0; k <= dim; ++k) {
+        counts[k] = 0;
+    }
+    for (SuiteSparse_long k = 0; k < dim; ++k) {
+        ++counts[level[k] + 1];
+    }
+    for (SuiteSparse_long k = 0; k < dim; ++k) {
+        counts[k + 1] += counts[k];
+    }
+    for (SuiteSparse_long k = 0; k < dim; ++k) {
+        order[counts[level[k]]++] = k;
+    }
+}
+
+}  // namespace
+
+// Forward: row i needs the rows of its entries (all before it). Backward: entry j needs the rows
+// of column j (all after it). Level = 1 + the deepest need.
+void SparseLdl::ScheduleSubstitutions() {
+    Index* level = m_cursor.data();
+    for (Index i = 0; i < m_dim; ++i) {
+        Index deepest = -1;
+        for (Index p = m_Rp[i]; p < m_Rp[i + 1]; ++p) {
+            deepest = level[m_Rj[p]] > deepest ? level[m_Rj[p]] : deepest;
+        }
+        level[i] = deepest + 1;
+    }
+    SortByLevel(level, m_dim, m_level.data(), m_forwardOrder.data());
+    for (Index j = m_dim - 1; j >= 0; --j) {
+        Index deepest = -1;
+        for (Index p = m_Lp[j]; p < m_Lp[j + 1]; ++p) {
+            deepest = level[m_Li[p]] > deepest ? level[m_Li[p]] : deepest;
+        }
+        level[j] = deepest + 1;
+    }
+    SortByLevel(level, m_dim, m_level.data(), m_backwardOrder.data());
 }
 
 // L y = x, then D z = y, then L' w = z, in place. Each entry's terms are subtracted in the order
 // of the column-oriented substitutions (increasing column forward, increasing row backward), so
-// the result is the same bit for bit; a local sum saves the store and reload per term.
+// the result is the same bit for bit whatever the scheduled order of the entries; a local sum
+// saves the store and reload per term.
 void SparseLdl::SolvePermuted(c_float* x) const {
     const Index* Rp = m_Rp.data();
     const Index* Rj = m_Rj.data();
     const c_float* Rx = m_Rx.data();
-    for (Index i = 0; i < m_dim; ++i) {
+    const Index* forward = m_forwardOrder.data();
+    for (Index k = 0; k < m_dim; ++k) {
+        const Index i = forward[k];
         c_float sum = x[i];
         for (Index p = Rp[i]; p < Rp[i + 1]; ++p) {
             sum -= Rx[p] * x[Rj[p]];
@@ -142,7 +195,9 @@ void SparseLdl::SolvePermuted(c_float* x) const {
     const Index* Li = m_Li.data();
     const c_float* Lx = m_Lx.data();
     const c_float* Dinv = m_Dinv.data();
-    for (Index j = m_dim - 1; j >= 0; --j) {
+    const Index* backward = m_backwardOrder.data();
+    for (Index k = 0; k < m_dim; ++k) {
+        const Index j = backward[k];
         c_float sum = x[j] * Dinv[j];
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
             sum -= Lx[p] * x[Li[p]];

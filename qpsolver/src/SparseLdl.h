@@ -33,6 +33,7 @@ class SparseLdl {
     c_int Permute(const Index* p, const Index* i, const c_float* x);
     c_int AllocateFactor();
     void CopyRowsOfL();
+    void ScheduleSubstitutions();
 
     Index m_dim = 0;
     // Permuted upper triangle; columns keep the visiting order of the original columns.
@@ -46,6 +47,11 @@ class SparseLdl {
     // L by rows, for the forward substitution; entries of a row in increasing column order.
     Buffer<Index> m_Rp, m_Rj, m_cursor;
     Buffer<c_float> m_Rx;
+    // Orders of the two substitutions by dependency level: an entry comes after every entry it
+    // depends on, and neighbours in the order are mostly independent, so that several chains of
+    // dependent operations are in flight at once. Each entry's own sum keeps its order.
+    Buffer<Index> m_forwardOrder, m_backwardOrder, m_level;
+    bool m_scheduled = false;
 };
 
 }  // namespace eis::qp
