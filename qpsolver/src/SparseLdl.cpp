@@ -73,40 +73,11 @@ c_int SparseLdl::AllocateFactor() {
     ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
                    m_flag.data(), nullptr, nullptr);
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) || !m_Rp.Allocate(dim + 1) ||
-        !m_Rj.Allocate(lnz) || !m_Rx.Allocate(lnz) || !m_cursor.Allocate(dim) ||
-        !m_forwardOrder.Allocate(dim) || !m_backwardOrder.Allocate(dim) ||
-        !m_level.Allocate(dim + 1)) {
+    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) ||
+        !m_substitution.Allocate(m_dim, m_Lp[m_dim])) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
-}
-
-// The numeric factorisation fills each column of L in increasing row order, so walking the
-// columns in order appends every row's entries in increasing column order.
-void SparseLdl::CopyRowsOfL() {
-    const Index* Lp = m_Lp.data();
-    const Index* Li = m_Li.data();
-    const c_float* Lx = m_Lx.data();
-    Index* Rp = m_Rp.data();
-    Index* cursor = m_cursor.data();
-    for (Index k = 0; k <= m_dim; ++k) {
-        Rp[k] = 0;
-    }
-    for (Index p = 0; p < Lp[m_dim]; ++p) {
-        ++Rp[Li[p] + 1];
-    }
-    for (Index k = 0; k < m_dim; ++k) {
-        Rp[k + 1] += Rp[k];
-        cursor[k] = Rp[k];
-    }
-    for (Index j = 0; j < m_dim; ++j) {
-        for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
-            const Index q = cursor[Li[p]]++;
-            m_Rj[q] = j;
-            m_Rx[q] = Lx[p];
-        }
-    }
 }
 
 SparseLdl::Index SparseLdl::Factor() {
@@ -122,88 +93,17 @@ SparseLdl::Index SparseLdl::Factor() {
         positive += m_D[k] > 0.0 ? 1 : 0;
         m_Dinv[k] = 1.0 / m_D[k];
     }
-    CopyRowsOfL();
-    if (!m_scheduled) {
-        ScheduleSubstitutions();  // the pattern of L is the same for every factorisation
-        m_scheduled = true;
+    // The numeric factorisation writes the same pattern of L every time.
+    if (!m_laidOut) {
+        m_substitution.Lay(m_Lp.data(), m_Li.data());
+        m_laidOut = true;
     }
+    m_substitution.SetValues(m_Lx.data());
     return positive;
 }
 
-namespace {
-
-// Entries sorted by level (stable, so by index inside a level); counts is dim + 1 long and
-// ends up clobbered.
-void SortByLevel(const SuiteSparse_long* level, SuiteSparse_long dim, SuiteSparse_long* counts,
-                 SuiteSparse_long* order) {
-    for (SuiteSparse_long k = 0; k <= dim; ++k) {
-        counts[k] = 0;
-    }
-    for (SuiteSparse_long k = 0; k < dim; ++k) {
-        ++counts[level[k] + 1];
-    }
-    for (SuiteSparse_long k = 0; k < dim; ++k) {
-        counts[k + 1] += counts[k];
-    }
-    for (SuiteSparse_long k = 0; k < dim; ++k) {
-        order[counts[level[k]]++] = k;
-    }
-}
-
-}  // namespace
-
-// Forward: row i needs the rows of its entries (all before it). Backward: entry j needs the rows
-// of column j (all after it). Level = 1 + the deepest need.
-void SparseLdl::ScheduleSubstitutions() {
-    Index* level = m_cursor.data();
-    for (Index i = 0; i < m_dim; ++i) {
-        Index deepest = -1;
-        for (Index p = m_Rp[i]; p < m_Rp[i + 1]; ++p) {
-            deepest = level[m_Rj[p]] > deepest ? level[m_Rj[p]] : deepest;
-        }
-        level[i] = deepest + 1;
-    }
-    SortByLevel(level, m_dim, m_level.data(), m_forwardOrder.data());
-    for (Index j = m_dim - 1; j >= 0; --j) {
-        Index deepest = -1;
-        for (Index p = m_Lp[j]; p < m_Lp[j + 1]; ++p) {
-            deepest = level[m_Li[p]] > deepest ? level[m_Li[p]] : deepest;
-        }
-        level[j] = deepest + 1;
-    }
-    SortByLevel(level, m_dim, m_level.data(), m_backwardOrder.data());
-}
-
-// L y = x, then D z = y, then L' w = z, in place. Each entry's terms are subtracted in the order
-// of the column-oriented substitutions (increasing column forward, increasing row backward), so
-// the result is the same bit for bit whatever the scheduled order of the entries; a local sum
-// saves the store and reload per term.
 void SparseLdl::SolvePermuted(c_float* x) const {
-    const Index* Rp = m_Rp.data();
-    const Index* Rj = m_Rj.data();
-    const c_float* Rx = m_Rx.data();
-    const Index* forward = m_forwardOrder.data();
-    for (Index k = 0; k < m_dim; ++k) {
-        const Index i = forward[k];
-        c_float sum = x[i];
-        for (Index p = Rp[i]; p < Rp[i + 1]; ++p) {
-            sum -= Rx[p] * x[Rj[p]];
-        }
-        x[i] = sum;
-    }
-    const Index* Lp = m_Lp.data();
-    const Index* Li = m_Li.data();
-    const c_float* Lx = m_Lx.data();
-    const c_float* Dinv = m_Dinv.data();
-    const Index* backward = m_backwardOrder.data();
-    for (Index k = 0; k < m_dim; ++k) {
-        const Index j = backward[k];
-        c_float sum = x[j] * Dinv[j];
-        for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
-            sum -= Lx[p] * x[Li[p]];
-        }
-        x[j] = sum;
-    }
+    m_substitution.Solve(x, m_Dinv.data());
 }
 
 void SparseLdl::Solve(c_float* b) {

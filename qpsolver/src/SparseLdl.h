@@ -6,6 +6,7 @@
 
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/Substitution.h"
 
 namespace eis::qp {
 
@@ -32,8 +33,6 @@ class SparseLdl {
   private:
     c_int Permute(const Index* p, const Index* i, const c_float* x);
     c_int AllocateFactor();
-    void CopyRowsOfL();
-    void ScheduleSubstitutions();
 
     Index m_dim = 0;
     // Permuted upper triangle; columns keep the visiting order of the original columns.
@@ -44,14 +43,8 @@ class SparseLdl {
     Buffer<Index> m_slot;  // original entry -> position in m_Kx
     Buffer<Index> m_Lp, m_Li, m_parent, m_lnz, m_flag, m_pattern;
     Buffer<c_float> m_Lx, m_D, m_Dinv, m_Y, m_X;
-    // L by rows, for the forward substitution; entries of a row in increasing column order.
-    Buffer<Index> m_Rp, m_Rj, m_cursor;
-    Buffer<c_float> m_Rx;
-    // Orders of the two substitutions by dependency level: an entry comes after every entry it
-    // depends on, and neighbours in the order are mostly independent, so that several chains of
-    // dependent operations are in flight at once. Each entry's own sum keeps its order.
-    Buffer<Index> m_forwardOrder, m_backwardOrder, m_level;
-    bool m_scheduled = false;
+    Substitution m_substitution;  // laid out after the first factorisation
+    bool m_laidOut = false;
 };
 
 }  // namespace eis::qp
