@@ -7,19 +7,21 @@ namespace {
 
 using Index = Substitution::Index;
 
-// Entries sorted by level, stably (so by index inside a level).
-void SortByLevel(const Index* level, Index dim, Buffer<Index>& counts, int32_t* order) {
-    for (Index k = 0; k <= dim; ++k) {
+// Stable counting sort of `input` (or 0 .. dim - 1 when null) by key, keys in [0, dim].
+void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>& counts,
+               int32_t* order) {
+    for (Index k = 0; k <= dim + 1; ++k) {
         counts[k] = 0;
     }
     for (Index k = 0; k < dim; ++k) {
-        ++counts[level[k] + 1];
+        ++counts[key[k] + 1];
     }
-    for (Index k = 0; k < dim; ++k) {
+    for (Index k = 0; k <= dim; ++k) {
         counts[k + 1] += counts[k];
     }
     for (Index k = 0; k < dim; ++k) {
-        order[counts[level[k]]++] = static_cast<int32_t>(k);
+        const int32_t e = input != nullptr ? input[k] : static_cast<int32_t>(k);
+        order[counts[key[e]]++] = e;
     }
 }
 
@@ -37,8 +39,9 @@ bool Substitution::Allocate(Index dim, Index nnz) {
         return false;
     }
     const auto n = static_cast<size_t>(dim);
-    return m_level.Allocate(n) && m_counts.Allocate(n + 1) && m_rowCount.Allocate(n) &&
-           m_position.Allocate(n) && m_forward.Allocate(n, static_cast<size_t>(nnz)) &&
+    return m_level.Allocate(n) && m_counts.Allocate(n + 2) && m_scratch.Allocate(n) &&
+           m_rowCount.Allocate(n) && m_position.Allocate(n) &&
+           m_forward.Allocate(n, static_cast<size_t>(nnz)) &&
            m_backward.Allocate(n, static_cast<size_t>(nnz));
 }
 
@@ -62,7 +65,10 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
             ++rowCount[i];
         }
     }
-    SortByLevel(level, dim, counts, m_forward.order.data());
+    // By level, and inside a level by number of terms, so the length of the inner loop rarely
+    // changes from one entry to the next.
+    SortByKey(rowCount, nullptr, dim, counts, m_scratch.data());
+    SortByKey(level, m_scratch.data(), dim, counts, m_forward.order.data());
     m_forward.ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t i = m_forward.order[k];
@@ -83,7 +89,11 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
             level[j] = level[Li[p]] + 1 > level[j] ? level[Li[p]] + 1 : level[j];
         }
     }
-    SortByLevel(level, dim, counts, m_backward.order.data());
+    for (Index j = 0; j < dim; ++j) {
+        rowCount[j] = Lp[j + 1] - Lp[j];  // terms of column j
+    }
+    SortByKey(rowCount, nullptr, dim, counts, m_scratch.data());
+    SortByKey(level, m_scratch.data(), dim, counts, m_backward.order.data());
     m_backward.ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t j = m_backward.order[k];

@@ -43,6 +43,7 @@ class Substitution {
     Index m_nnz = 0;
     Sweep m_forward, m_backward;
     Buffer<Index> m_level, m_counts, m_rowCount, m_position;  // work of Lay
+    Buffer<int32_t> m_scratch;
 };
 
 }  // namespace eis::qp
