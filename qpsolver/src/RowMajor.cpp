@@ -67,23 +67,59 @@ bool RowMajor::Group() {
             m_groupVal[slot + (p - m_ptr[r])] = m_val[p];
         }
     }
-    return true;
+    return FindRuns();
 }
 
 // Rows of exactly kLength entries: 0 + a_1 x_1 + ... + a_k x_k, left to right as in Dot.
+// A run of rows on the same columns reads those entries of x once.
 template <int kLength>
 void RowMajor::MultiplyGroup(const c_float* x, c_float* y) const {
     const c_int* row = m_groupRow.data() + m_groupStart[kLength];
-    const c_int rows = m_groupStart[kLength + 1] - m_groupStart[kLength];
     const c_int* col = m_groupCol.data() + m_entryStart[kLength];
     const c_float* val = m_groupVal.data() + m_entryStart[kLength];
-    for (c_int k = 0; k < rows; ++k) {
-        c_float sum = 0.0;
+    c_int k = 0;
+    for (c_int r = m_runStart[kLength]; r < m_runStart[kLength + 1]; ++r) {
+        c_float xc[kLength];
         for (int e = 0; e < kLength; ++e) {
-            sum += val[k * kLength + e] * x[col[k * kLength + e]];
+            xc[e] = x[col[k * kLength + e]];
         }
-        y[row[k]] = sum;
+        for (; k < m_runEnd[r]; ++k) {
+            c_float sum = 0.0;
+            for (int e = 0; e < kLength; ++e) {
+                sum += val[k * kLength + e] * xc[e];
+            }
+            y[row[k]] = sum;
+        }
     }
+}
+
+// Runs of consecutive rows of one group with the same columns; m_runEnd holds each run's end
+// as an index into its group.
+bool RowMajor::FindRuns() {
+    if (!m_runEnd.Allocate(static_cast<size_t>(m_rows))) {
+        return false;
+    }
+    c_int runs = 0;
+    m_runStart[0] = 0;
+    m_runStart[1] = 0;
+    for (int g = 1; g <= kGrouped; ++g) {
+        const c_int* col = m_groupCol.data() + m_entryStart[g];
+        const c_int rows = m_groupStart[g + 1] - m_groupStart[g];
+        for (c_int k = 0; k < rows; ++k) {
+            bool same = k > 0;
+            for (int e = 0; same && e < g; ++e) {
+                same = col[k * g + e] == col[(k - 1) * g + e];
+            }
+            if (!same && k > 0) {
+                m_runEnd[runs++] = k;
+            }
+        }
+        if (rows > 0) {
+            m_runEnd[runs++] = rows;
+        }
+        m_runStart[g + 1] = runs;
+    }
+    return true;
 }
 
 void RowMajor::Multiply(const c_float* x, c_float* y) const {

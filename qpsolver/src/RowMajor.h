@@ -34,6 +34,7 @@ class RowMajor {
     static constexpr int kGrouped = 4;  // longest row length kept grouped
 
     bool Group();
+    bool FindRuns();
     template <int kLength>
     void MultiplyGroup(const c_float* x, c_float* y) const;
 
@@ -46,6 +47,9 @@ class RowMajor {
     c_int m_entryStart[kGrouped + 2] = {};
     Buffer<c_int> m_groupRow, m_groupCol;
     Buffer<c_float> m_groupVal;
+    // Runs of rows with the same columns: group g has runs m_runStart[g] .. m_runStart[g + 1] - 1.
+    c_int m_runStart[kGrouped + 2] = {};
+    Buffer<c_int> m_runEnd;
 };
 
 }  // namespace eis::qp
