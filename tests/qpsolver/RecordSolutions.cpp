@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qpsolver/RecordedCases.h"
+#include "tests/qpsolver/RecordedCases.h"
 
 namespace {
 

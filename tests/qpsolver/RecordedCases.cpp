@@ -1,8 +1,8 @@
-#include "qpsolver/RecordedCases.h"
+#include "tests/qpsolver/RecordedCases.h"
 
 #include <random>
 
-#include "qpsolver/PathProblem.h"
+#include "tests/support/PathProblem.h"
 #include "qpsolver/src/Backend.h"
 
 namespace eis::qp::testing {

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "qpsolver/RecordedCases.h"
+#include "tests/qpsolver/RecordedCases.h"
 
 namespace eis::qp::testing {
 namespace {
