@@ -1,6 +1,34 @@
 #include "algo/AlgoFactory.h"
 
-// Placeholder until the algorithm classes land: no kind is available yet.
-std::shared_ptr<EISAlgo> CreateEISAlgo(int32_t /*algoType*/) {
-    return nullptr;
+#include <new>
+
+#include "algo/V3Algo.h"
+#include "algo/V3AlgoInter.h"
+
+namespace {
+
+constexpr int32_t kGyroPath = 1;
+constexpr int32_t kGyroPathInterleaved = 2;
+
+template <typename T>
+std::shared_ptr<EISAlgo> Complete(T* algorithm) {
+    if (algorithm == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<T> owner(algorithm);
+    return owner->IsComplete() ? owner : nullptr;
+}
+
+}  // namespace
+
+// Kind 3 (the feature-based path) is not available yet.
+std::shared_ptr<EISAlgo> CreateEISAlgo(int32_t algoType) {
+    switch (algoType) {
+        case kGyroPath:
+            return Complete(new (std::nothrow) V3Algo());
+        case kGyroPathInterleaved:
+            return Complete(new (std::nothrow) V3AlgoInter());
+        default:
+            return nullptr;
+    }
 }

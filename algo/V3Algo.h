@@ -1,0 +1,99 @@
+// Kind 1 of the smoothing algorithm: the gyro path of the last windowNum frames solved every
+// calStep frames, on the stream's pool worker when there is one, and written back into the
+// output frames with their warp.
+//
+// Thread-safety: the public operations are called from the core's thread. A threaded run
+// (eisAlgoRun on the worker) reads the window's ring entries and writes the output entries while
+// the core fills newer entries; m_lock covers only the window fill and the write-back. At most
+// one run is in flight: each boot first waits for the worker, and so does the destructor.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "algo/EISAlgo.h"
+#include "algo/NdimArray.h"
+#include "algo/Optimization.h"
+#include "algo/OsqpSolver.h"
+#include "algo/Restriction.h"
+#include "algo/V3Data.h"
+#include "data/GyroDataStruct.h"
+
+class V3Algo : public EISAlgo {
+  public:
+    V3Algo();
+    ~V3Algo() override;
+
+    int32_t InitRun(const AlgoInfo* algoInfo) override;
+    int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
+                    MThreadPool* pool, AlgoRunContext* context) override;
+    void CreateRestriction() override;
+    // A window of no frame or of more frames than the buffers hold leaves the algorithm inert
+    // (one error line): its runs compute nothing and write nothing back.
+    void SetFrameProcess(const AlgoDelayConfig& delayConfig) override;
+    bool IsThreaded() const override;
+    void WaitWorker() override;
+    void SetOsqpBypass(bool bypass) override { isOsqpBypass = bypass; }
+    void ResetRunCount() override { m_runCount = 0; }
+
+    // One run: window fill, solve, write-back. Runs on the worker when threaded.
+    virtual int32_t eisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    virtual int32_t ImuAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    // The last run's path into the output frames cur - (n-1-horizonNum) .. cur, with their warp.
+    virtual void fillOutputToFrame(FrameRing& ring, int32_t frameNum);
+    // 0 on the frames that run.
+    virtual int32_t GetPhase(int32_t frameNum) const;
+
+    // Objective, constraints and solve of the sampled window; keeps the output path and the
+    // pinned values for the next run.
+    void V3EISexecuteAlgo();
+    void StoreOutputPath(const kolm::NdimArray<double>& x);
+    void StorePinnedValues(const kolm::NdimArray<double>& x);
+
+    // False when a member could not be allocated.
+    bool IsComplete() const;
+    bool IsInert() const { return m_inert; }
+    int32_t OsqpRetStatus() const { return osqpRetStatus.load(std::memory_order_relaxed); }
+    int32_t RunCount() const { return m_runCount; }
+    const EISV3FrameProcess& FrameProcess() const { return m_frameProcess; }
+    const std::vector<GyroDataStruct>& OutputPath() const { return m_outputPath; }
+    const std::vector<GyroDataStruct>& PinnedValues() const { return m_pinnedValues; }
+    const V3DATA* Data() const { return m_data.get(); }
+    const OsqpSolver* Solver() const { return m_solver.get(); }
+    bool PanningRotX() const { return m_panRotX; }
+    bool PanningRotY() const { return m_panRotY; }
+
+  protected:
+    // Fresh window data of the derived kind, objective and solver (used by the constructors).
+    void ReplaceMembers(std::shared_ptr<V3DATA> data);
+    // The run shared by eisAlgoRun and ImuAlgoRun; `function` names the timing lines.
+    int32_t RunUnderLock(const char* function, FrameRing* ring, int32_t frameNum,
+                         const AlgoInfo* algoInfo);
+    // Run on the caller's thread, without the lock.
+    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    void BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context);
+    static void WorkerTask(void* arg, int32_t index);
+    // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.
+    virtual int32_t PhaseStep() const { return m_frameProcess.calStep; }
+
+    std::shared_ptr<V3DATA> m_data;
+    std::atomic<int32_t> osqpRetStatus{1};  // read by the per-frame dump while a run is in flight
+    EISV3FrameProcess m_frameProcess{};
+    std::shared_ptr<Optimization> m_optimization;
+    std::shared_ptr<Restriction> m_restriction;
+    std::shared_ptr<OsqpSolver> m_solver;
+    int32_t m_runCount = 0;
+    bool m_panRotX = false;
+    bool m_panRotY = false;
+    bool isOsqpBypass = false;
+    std::vector<GyroDataStruct> m_pinnedValues;
+    std::vector<GyroDataStruct> m_outputPath;
+    std::mutex m_lock;
+
+    bool m_inert = true;          // until a usable frame process is set
+    int32_t m_maxWindow;          // largest windowNum the buffers hold
+    AlgoRunContext m_runContext;  // the worker's copy of the core's hand-off record
+};

@@ -1,0 +1,32 @@
+// Write-back of the gyro-path algorithm: the solved rotation into each output frame, then its
+// face factor, warp, centre matrix and panning flags.
+#include "algo/OutputFrames.h"
+#include "algo/V3Algo.h"
+
+int32_t V3Algo::GetPhase(int32_t frameNum) const {
+    const int32_t step = PhaseStep();
+    const int32_t r = (frameNum - m_delayNum) + step;
+    if (r < 0) {
+        return 1;
+    }
+    return r % (step > 0 ? step : 1);
+}
+
+void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
+    if (!HoldsRing(ring)) {
+        return;
+    }
+    // Record count-1-j is the frame j frames back; j = 0, the current frame, takes the last.
+    const int32_t count = static_cast<int32_t>(m_outputPath.size());
+    for (int32_t j = count - 1; j >= 0; --j) {
+        frameInfo& frame = ring[RingEntryBack(cur, j)];
+        frame.AcceptSmoothedRotation(m_outputPath[count - 1 - j]);
+        const GyroDataStruct older = ring[NeighbourEntry(cur - 3, j)].m_smoothedCenter;
+        frame.UpdateFaceFactor(older, FaceCountOf(ring[NeighbourEntry(cur - 1, j)]));
+        frame.CalculateFrameWarp();
+        frame.CalCenterStabMatrix(ring[RingEntryBack(cur, j + 1)].m_gyroGrid);
+        frame.PanningJudge(older);
+        m_panRotX = frame.m_isPannningRotX != 0;
+        m_panRotY = frame.m_isPannningRotY != 0;
+    }
+}
