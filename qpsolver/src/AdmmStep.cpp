@@ -21,11 +21,11 @@ void RelaxX(OSQPSolverState& s, const c_float* xt, c_float alpha, c_float beta) 
 // One pass over the rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and
 // the multiplier step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u).
 template <bool kSolvesNu>
-__attribute__((target_clones("avx2", "default"))) void UpdateRows(
-    c_int m, c_float alpha, c_float beta, const c_float* __restrict zPrev,
-    const c_float* __restrict rho, const c_float* __restrict rhoInv, const c_float* __restrict l,
-    const c_float* __restrict u, const c_float* __restrict source, c_float* __restrict z,
-    c_float* __restrict y, c_float* __restrict dy) {
+void UpdateRows(c_int m, c_float alpha, c_float beta, const c_float* __restrict zPrev,
+                const c_float* __restrict rho, const c_float* __restrict rhoInv,
+                const c_float* __restrict l, const c_float* __restrict u,
+                const c_float* __restrict source, c_float* __restrict z, c_float* __restrict y,
+                c_float* __restrict dy) {
     for (c_int i = 0; i < m; ++i) {
         const c_float bz = zPrev[i] - rhoInv[i] * y[i];
         const c_float nu = kSolvesNu ? source[i] : rho[i] * (source[i] - bz);
