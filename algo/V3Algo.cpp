@@ -5,6 +5,7 @@
 #include <new>
 
 #include "algo/PathDump.h"
+#include "algo/WorkerHandOff.h"
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "common/base/TimedBlock.h"
@@ -104,20 +105,8 @@ void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoIn
 }
 
 void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
-    {
-        TimedBlock timer("AlgoRun", __LINE__, "waitForSubThread");
-        MThreadWait(m_pool, m_workerSlot);
-    }
-    context.frameNum = frameNum;
-    context.algorithm = this;
-    if (context.ring == nullptr) {
-        context.ring = ring;
-    }
-    // The worker reads its own copy: the core rewrites its record for the next frames while
-    // this run is in flight.
-    m_runContext = context;
-    TimedBlock timer("AlgoRun", __LINE__, "MThreadBoot");
-    MThreadBoot(m_pool, m_workerSlot, &V3Algo::WorkerTask, &m_runContext);
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, context, m_runContext,
+                    &V3Algo::WorkerTask);
 }
 
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {

@@ -47,6 +47,10 @@ class V3Algo : public EISAlgo {
     // 0 on the frames that run.
     virtual int32_t GetPhase(int32_t frameNum) const;
 
+    // One run on the caller's thread, without the lock (kind 3 runs its gyro path this way when
+    // it has no worker).
+    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
+
     // Objective, constraints and solve of the sampled window; keeps the output path and the
     // pinned values for the next run.
     void V3EISexecuteAlgo();
@@ -72,8 +76,6 @@ class V3Algo : public EISAlgo {
     // The run shared by eisAlgoRun and ImuAlgoRun; `function` names the timing lines.
     int32_t RunUnderLock(const char* function, FrameRing* ring, int32_t frameNum,
                          const AlgoInfo* algoInfo);
-    // Run on the caller's thread, without the lock.
-    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
     void BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context);
     static void WorkerTask(void* arg, int32_t index);
     // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.

@@ -172,6 +172,13 @@ RetCode CheckStartAlgoParam(const EISTNRStartParam* param) {
                     static_cast<ulong>(p.laserSensorConfigArrayLen));
         return RC_InvalidArgument;
     }
+    // Its first element is copied at start, so a counted array must be there.
+    if (p.accSensorConfig == nullptr) {
+        EIS_LOGE_IN(kCheck, "accSensorConfig[%p] accSensorConfigArrayLen[%lu]",
+                    static_cast<const void*>(p.accSensorConfig),
+                    static_cast<ulong>(p.accSensorConfigArrayLen));
+        return RC_NullPointer;
+    }
     if (WorkflowOpen()) {
         PrintStreamConfig(p);
         PrintSensorArrays(p);

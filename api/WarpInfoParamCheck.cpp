@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/RequestValueCheck.h"
 #include "common/base/Log.h"
 
 namespace {
@@ -230,7 +231,8 @@ RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
         (ret = CheckFacePack(p.faceInfoPack)) != RC_Success ||
         (ret = CheckFeaturePack(p.featurePack)) != RC_Success ||
         (ret = CheckIfovcPack(p.ifovcDataPack)) != RC_Success ||
-        (ret = CheckSatPack(p.satDataPack)) != RC_Success) {
+        (ret = CheckSatPack(p.satDataPack)) != RC_Success ||
+        (ret = CheckRequestValues(p)) != RC_Success) {
         return ret;
     }
     return RC_Success;

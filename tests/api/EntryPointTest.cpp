@@ -187,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "gyrosSensorConfigStructSize[136] sizeof(GyroSensorConfig) [136] "
                   "accSensorConfigStructSize[140] sizeof(AccSensorConfig) [140] "
                   "laserSensorConfigStructSize[136] sizeof(LaserSensorConfig)[136]"},
+        StartCase{"nullAccArrayWithLength",
+                  [](EISTNRStartParam& p) { p.accSensorConfig = nullptr; }, RC_NullPointer,
+                  "accSensorConfig[(nil)] accSensorConfigArrayLen[1]"},
         StartCase{"emptyAccArray", [](EISTNRStartParam& p) { p.accSensorConfigArrayLen = 0; },
                   RC_InvalidArgument,
                   "camSensorConfigArrayLen[1] oisSensorConfigArrayLen[1] "
@@ -208,21 +211,17 @@ TEST_F(EntryPoints, StartRefusesWrongSizes) {
     DestroyAlgo(handle);
 }
 
-TEST_F(EntryPoints, UnavailableStepsSayNoImplementationOnceEach) {
-    StartRecord record;
-    EISTNRStartResult startResult{};
+TEST_F(EntryPoints, NeverStartedHandleRefusesWindowsAndStopsSafely) {
     GetTimeIntervalParam intervalParam{};
     GetTimeIntervalResult intervalResult{};
     void* handle = Create();
     seams::LogCapture capture;
-    EXPECT_EQ(
-        StartAlgo(handle, &record.param, sizeof(record.param), &startResult, sizeof(startResult)),
-        RC_NoImplementation);
     EXPECT_EQ(GetTimeInterval(handle, &intervalParam, sizeof(intervalParam), &intervalResult,
                               sizeof(intervalResult)),
-              RC_NoImplementation);
-    EXPECT_EQ(StopAlgo(handle), RC_NoImplementation);
-    EXPECT_EQ(capture.Texts(kLogError).size(), 3u);
+              RC_NullPointer);
+    EXPECT_EQ(StopAlgo(handle), RC_Success);
+    EXPECT_EQ(StopAlgo(handle), RC_Success);
+    EXPECT_EQ(capture.Texts(kLogError).size(), 1u);
     EXPECT_EQ(DestroyAlgo(handle), RC_Success);
 }
 

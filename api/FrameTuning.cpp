@@ -1,0 +1,182 @@
+#include "api/FrameTuning.h"
+
+#include <utility>
+
+#include "api/SensorTables.h"
+#include "common/base/Log.h"
+#include "common/base/TimedBlock.h"
+#include "config/AlgoXMLConfig.h"
+#include "config/ParamSelection.h"
+
+namespace {
+
+// Every line names the entry point the selection serves.
+constexpr const char* kEntry = "CalculateWarpInfo";
+// Resolution key used for resolution types 2 to 5 in the size record.
+constexpr int32_t kResolutionOverride = 2;
+// Stabilisation mode key of the scaling and pad-free lookups.
+constexpr int32_t kVideoStabMode = 1;
+constexpr int32_t kMaxResolutionType = 9;
+
+RetCode Failed(const char* step, RetCode ret, RetCode reported) {
+    EIS_LOGE_IN(kEntry, "%s failed, ret[%s]", step, RetCodeToString(ret));
+    return reported;
+}
+
+// One param_pq.xml lookup in its timed block; any failure is reported as RC_Error.
+template <typename Lookup>
+RetCode TimedLookup(const char* name, Lookup&& lookup) {
+    TimedBlock timer(kEntry, __LINE__, name);
+    const RetCode ret = lookup();
+    return ret == RC_Success ? RC_Success : Failed(name, ret, RC_Error);
+}
+
+RetCode SelectEis(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                  const FrameKeys& keys, FrameTuning& tuning) {
+    EIS_LOGD_FLOW_IN(kEntry,
+                     "camKey[%d], gyroType[%d], camSensorMode[%d], resolutionType[%d], "
+                     "fpsType[%d], cameraScene[%d]",
+                     keys.camKey, handle.gyroSensor.gyroType, request.camSensorMode,
+                     keys.resolutionKey, keys.fpsType, handle.cameraScene);
+    RetCode ret = TimedLookup("UpdateEISParams", [&] {
+        return Config::UpdateEISParams(*handle.pqConfig, keys.camKey, handle.gyroSensor.gyroType,
+                                       request.camSensorMode, keys.resolutionKey, keys.fpsType,
+                                       handle.cameraScene, tuning.sizeInfo, tuning.eis);
+    });
+    EIS_LOGD_FLOW_IN(kEntry, "eisParams: %f, %f, %f, %f", tuning.eis.gyroOffsetLower.value,
+                     tuning.eis.focalLengthLower.value, tuning.eis.gyroOffsetUpper.value,
+                     tuning.eis.focalLengthUpper.value);
+    return ret;
+}
+
+RetCode SelectGeometry(EISTNRHandle& handle, const FrameKeys& keys, int32_t lensType,
+                       FrameTuning& tuning) {
+    Config::PQXMLConfig& pq = *handle.pqConfig;
+    RetCode ret = TimedLookup("UpdateDistortParams", [&] {
+        return Config::UpdateDistortParams(pq, keys.camKey, lensType, tuning.distort);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    EIS_LOGD_FLOW_IN(kEntry, "distortParams: %d, %d, %d, %d, %s", tuning.distort.ldcCaliWidth.value,
+                     tuning.distort.ldcCaliHeight.value, tuning.distort.ldcTableWidth.value,
+                     tuning.distort.ldcTableHeight.value,
+                     tuning.distort.ldcTableName.value.c_str());
+    ret = TimedLookup("UpdateRecedeStabilizationParams", [&] {
+        return Config::UpdateRecedeStabilizationParams(pq, keys.camKey, tuning.recedeStabilization);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    ret = TimedLookup("UpdateScalingModeParams", [&] {
+        return Config::UpdateScalingModeParams(pq, keys.camKey, kVideoStabMode, keys.resolutionKey,
+                                               tuning.scalingMode);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    return TimedLookup("UpdateRecedePadFreeParams", [&] {
+        return Config::UpdateRecedePadFreeParams(pq, keys.fpsType, kVideoStabMode,
+                                                 keys.resolutionKey, tuning.recedePadFree);
+    });
+}
+
+RetCode SelectSmoothing(EISTNRHandle& handle, const FrameKeys& keys, FrameTuning& tuning) {
+    Config::PQXMLConfig& pq = *handle.pqConfig;
+    RetCode ret = TimedLookup("UpdatePathSmooth5DParams", [&] {
+        return Config::UpdatePathSmooth5DParams(pq, keys.camKey, handle.controlAlgoType,
+                                                handle.streamType, tuning.pathSmooth5D);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    ret = TimedLookup("UpdatePathSmooth3DParams", [&] {
+        return Config::UpdatePathSmooth3DParams(pq, keys.camKey, handle.controlAlgoType,
+                                                handle.streamType, tuning.pathSmooth3D);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    ret = TimedLookup("UpdateOISServeOnParams", [&] {
+        return Config::UpdateOISServeOnParams(pq, keys.camKey, tuning.oisServeOn);
+    });
+    if (ret != RC_Success) {
+        return ret;
+    }
+    ret = Config::UpdateDisFitParams(pq, keys.camKey, tuning.disFit);
+    return ret == RC_Success ? RC_Success : Failed("UpdateDisFitParam", ret, RC_Error);
+}
+
+}  // namespace
+
+FrameKeys ComputeFrameKeys(const CalculateWarpInfoParam& request, int32_t resolutionType) {
+    FrameKeys keys{};
+    keys.camKey = CamKey(request.cameraPosition, request.cameraIndex);
+    if (request.isDynamicFps) {
+        keys.fpsType = 3;
+    } else if (request.frameRate == 30) {
+        keys.fpsType = 1;
+    } else if (request.frameRate == 60) {
+        keys.fpsType = 2;
+    } else {
+        keys.fpsType = -1;
+    }
+    keys.resolutionKey =
+        resolutionType >= 0 && resolutionType <= kMaxResolutionType ? resolutionType : -1;
+    return keys;
+}
+
+RetCode SelectFrameTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                          const FrameKeys& keys, CameraSensorEntry& camera, FrameTuning& tuning) {
+    RetCode ret = Config::UpdateAFParams(*handle.pqConfig, keys.camKey, tuning.af);
+    if (ret != RC_Success) {
+        return Failed("UpdateAFParams", ret, ret);
+    }
+    camera.minLensPosCode = tuning.af.minLensPosCode.value;
+    camera.maxLensPosCode = tuning.af.maxLensPosCode.value;
+    camera.maxFactor = tuning.af.maxFactor.value;
+    tuning.sizeInfo = Config::CaliConversionInfo{
+        request.cropInfo.eis.srcWidth,  request.cropInfo.eis.srcHeight,  request.rollingShutterTime,
+        handle.defaultResolution.width, handle.defaultResolution.height, kResolutionOverride};
+    ret = SelectEis(handle, request, keys, tuning);
+    if (ret == RC_Success) {
+        ret = SelectGeometry(handle, keys, camera.config.lensType, tuning);
+    }
+    if (ret == RC_Success) {
+        ret = SelectSmoothing(handle, keys, tuning);
+    }
+    if (ret != RC_Success) {
+        return ret;
+    }
+    ret = Config::UpdateControlFlag(*handle.algoConfig, tuning.controlFlag);
+    if (ret != RC_Success) {
+        return Failed("UpdateControlFlag", ret, ret);
+    }
+    ret = Config::UpdateExpoParams(*handle.pqConfig, keys.camKey, tuning.expo);
+    return ret == RC_Success ? RC_Success : Failed("UpdatexpoParams", ret, ret);
+}
+
+RetCode SelectOisTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                        const FrameKeys& keys, const OISSensorConfig& ois, FrameTuning& tuning) {
+    const RetCode ret = Config::UpdateOISSensorParams(
+        *handle.pqConfig, keys.camKey, ois.driveric, handle.gyroSensor.gyroType, ois.actuatorType,
+        request.camSensorMode, keys.resolutionKey, tuning.sizeInfo, tuning.oisSensor);
+    if (ret != RC_Success) {
+        return Failed("UpdateOISSensorParams", ret, ret);
+    }
+    EIS_LOGD_FLOW_IN(kEntry,
+                     "camKey[%d], driveric[%d], gyroType[%d], actuatorType[%d], "
+                     "camSensorMode[%d], resolutionType[%d]",
+                     keys.camKey, ois.driveric, handle.gyroSensor.gyroType, ois.actuatorType,
+                     request.camSensorMode, keys.resolutionKey);
+    const Config::OISSensorParams& o = tuning.oisSensor;
+    EIS_LOGD_FLOW_IN(kEntry,
+                     "translationGainX: [%f], translationGainY: [%f], oisAxisAngle: [%d], "
+                     "offsetTime: [%f]",
+                     o.translationGainX.value, o.translationGainY.value, o.oisAxisAngle.value,
+                     o.offsetTime.value);
+    EIS_LOGD_FLOW_IN(kEntry, "oisSensorParam: %f, %f, %f, %f", o.translationGainX.value,
+                     o.translationGainY.value, static_cast<double>(o.oisAxisAngle.value),
+                     o.offsetTime.value);
+    return RC_Success;
+}

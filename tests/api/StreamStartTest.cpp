@@ -1,0 +1,312 @@
+// StartAlgo, GetTimeInterval and CalculateWarpInfo on real tuning files: the delay plan, the
+// sensor tables and distortion table paths, the refusals of a start and of a frame, the window
+// example and the per-frame keys and OIS advice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <unistd.h>
+
+#include "api/DelayPlan.h"
+#include "api/EISTNRHandle.h"
+#include "api/FrameTuning.h"
+#include "api/SensorTables.h"
+#include "api/WarpResultFill.h"
+#include "common/base/RetCode.h"
+#include "eis_novar.h"
+#include "platform/AndroidLog.h"
+#include "platform/TestSeams.h"
+#include "tests/e2e/PipelineCaller.h"
+#include "tools/SampleDevice.h"
+
+namespace {
+
+// Result fields sit at odd offsets of packed records: the checks take them as copies (+field),
+// never by reference.
+
+namespace seams = eis::platform::testing;
+using eis::platform::kLogError;
+
+// The sample param_algo.xml with one text replaced, in a file of this process.
+std::string AlgoFileWith(const std::string& from, const std::string& to) {
+    return WriteAlgoVariant(::testing::TempDir() + "/start_" + std::to_string(getpid()) + "_" +
+                                std::to_string(std::hash<std::string>{}(to)) + ".xml",
+                            {{from, to}});
+}
+
+class Stream : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EISTNRCreateParam param = PipelineCreateParam(1);
+        EISTNRCreateResult result{};
+        ASSERT_EQ(CreateAlgo(&handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
+    }
+    void TearDown() override { DestroyAlgo(handle); }
+
+    uint32_t Start(uint64_t delay = 10) {
+        EISTNRStartParam param = device.StartParam(delay);
+        return StartAlgo(handle, &param, sizeof(param), &startResult, sizeof(startResult));
+    }
+    EISTNRHandle& Target() { return *static_cast<EISTNRHandle*>(handle); }
+
+    SampleDevice device{EIS_SOURCE_DIR "/tuning"};
+    EISTNRStartResult startResult{};
+    void* handle = nullptr;
+};
+
+struct PlanCase {
+    int32_t delayNum, streamType;
+    AlgoDelayConfig expected;
+};
+
+TEST(DelayPlan, StepWindowAndHistoryFollowTheDelayAndTheStreamKind) {
+    const PlanCase cases[] = {
+        {10, 1, {10, 3, 7, 7, 2, 15}},
+        {2, 0, {2, 1, 1, 5, 5, 7}},
+        {0, 0, {0, 0, 0, 5, 5, 6}},
+        {4, 3, {4, 2, 2, 5, 2, 8}},  // a recording step of 3 needs 5 frames of delay
+    };
+    for (const PlanCase& c : cases) {
+        const AlgoDelayConfig plan = ComputeAlgoDelayConfig(c.delayNum, c.streamType, 1, 3);
+        EXPECT_EQ(std::memcmp(&plan, &c.expected, sizeof(plan)), 0) << c.delayNum;
+    }
+}
+
+TEST(DelayPlan, RefusesDelaysOutsideTheRingAndWindowsBeyondTheSolver) {
+    seams::LogCapture capture;
+    EXPECT_EQ(CheckDelayNum(299), RC_Success);
+    EXPECT_EQ(CheckDelayNum(300), RC_InvalidArgument);
+    EXPECT_EQ(CheckDelayNum(-1), RC_InvalidArgument);
+    // 3 x 165 = 495 values fit the solver, 3 x 167 = 501 do not.
+    EXPECT_EQ(CheckAlgoDelayConfig(ComputeAlgoDelayConfig(85, 1, 1, 3)), RC_Success);
+    EXPECT_EQ(CheckAlgoDelayConfig(ComputeAlgoDelayConfig(86, 1, 1, 3)), RC_InvalidArgument);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("delayNum[300]", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("delayNum[-1]", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("windowNum[167] of delayNum[86]", 0), 0u) << lines[2];
+}
+
+TEST_F(Stream, StartRefusesADelayThatLeavesTheRing) {
+    for (uint64_t delay : {uint64_t{300}, uint64_t{0xFFFFFFFF}, uint64_t{86}}) {
+        seams::LogCapture capture;
+        EXPECT_EQ(Start(delay), RC_InvalidArgument) << delay;
+        EXPECT_EQ(capture.Texts(kLogError).size(), 1u);
+        EXPECT_FALSE(Target().core);
+    }
+    EXPECT_EQ(Start(10), RC_Success);
+}
+
+TEST(LdcPath, IsTheTableBesideTheAlgorithmFile) {
+    std::string path;
+    EXPECT_EQ(BuildLdcPath("/vendor/etc/param_algo.xml", "calibration", path), RC_Success);
+    EXPECT_EQ(path, "/vendor/etc/calibration.txt");
+    EXPECT_EQ(BuildLdcPath("/param_algo.xml", "wide", path), RC_Success);
+    EXPECT_EQ(path, "/wide.txt");
+    seams::LogCapture capture;
+    EXPECT_EQ(BuildLdcPath("param_algo.xml", "calibration", path), RC_Error);
+    for (const char* name : {"", "../secret", "sub/table", ".."}) {
+        EXPECT_EQ(BuildLdcPath("/vendor/etc/param_algo.xml", name, path), RC_Error) << name;
+    }
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Get LDCPath Failed! pos: 18446744073709551615");
+}
+
+TEST_F(Stream, CamerasAreKeyedByPositionAndIndexAndEachGetsATableEntry) {
+    CameraSensorConfig cameras[2]{};
+    cameras[0].cameraPosition = cameras[1].cameraPosition = 1;
+    cameras[0].cameraIndex = cameras[1].cameraIndex = 2;
+    cameras[0].lensType = 7;
+    cameras[1].lensType = 8;
+    ASSERT_EQ(Start(), RC_Success);
+    EISTNRHandle& target = Target();
+    const int32_t key = (1 << 16) | 2;
+    target.camSensorMap[key].maxFactor = 0.25f;  // working values of an existing entry
+    EISTNRStartParam param = device.StartParam();
+    param.camSensorConfig = cameras;
+    param.camSensorConfigArrayLen = 2;
+    std::vector<LdcTableEntry> tables;
+    ASSERT_EQ(BuildCameraTable(target, param, tables), RC_Success);
+    EXPECT_EQ(target.camSensorMap.at(key).config.lensType, 8);
+    EXPECT_EQ(target.camSensorMap.at(key).maxFactor, 0.25f);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].camKey, key);
+    EXPECT_EQ(tables[0].lensType, 7);
+    EXPECT_EQ(tables[1].lensType, 8);
+    EXPECT_EQ(tables[1].LDCPath, EIS_SOURCE_DIR "/tuning/calibration.txt");
+    EXPECT_EQ(tables[1].ldcTableWidth, 35);
+}
+
+TEST_F(Stream, MissingOisEntryOfTheCurrentCameraFailsTheStart) {
+    device.ois.cameraIndex = 3;
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "cameraPos[0] sensorId[0] camKey[0] not find oisSensors");
+    EXPECT_FALSE(Target().core);
+    CalculateWarpInfoParam request{};
+    CalculateWarpInfoResult result{};
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_NullPointer);
+}
+
+// The feature-based kind opens the feature evaluation; a kind outside 1..3 has no algorithm
+// and fails the start without leaving a core or a worker behind.
+TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>3</algoType>");
+    EXPECT_EQ(Start(), RC_Success);
+    EXPECT_EQ(+startResult.isOrbOpen, 1);
+    EXPECT_TRUE(Target().threadPool);
+    DestroyAlgo(handle);
+    SetUp();
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>4</algoType>");
+    startResult = EISTNRStartResult{};
+    EXPECT_EQ(Start(), RC_InitFailed);
+    EXPECT_EQ(+startResult.isOrbOpen, 0);
+    EXPECT_FALSE(Target().core);
+    EXPECT_FALSE(Target().threadPool);
+    EXPECT_FALSE(Target().started);
+}
+
+TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
+    ASSERT_EQ(Start(), RC_Success);
+    GetTimeIntervalParam param{};
+    param.sofFrame = 1000000;
+    param.frameTime = 33333;
+    param.exposureTime = 10000;
+    param.rollingShutterTime = 20000;
+    GetTimeIntervalResult result{};
+    std::memset(&result, 0xAB, sizeof(result));
+    ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
+    EXPECT_EQ(+result.windows[0].window.start, 971333);
+    EXPECT_EQ(+result.windows[0].window.end, 1028834);
+    EXPECT_EQ(+result.windows[1].window.start, 968333);
+    EXPECT_EQ(+result.windows[1].window.end, 1025834);
+    for (int k = 2; k < EIS_TIME_WINDOW_COUNT; ++k) {
+        EXPECT_EQ(+result.windows[k].window.start, 971333);
+        EXPECT_EQ(+result.windows[k].window.end, 1028834);
+    }
+    EXPECT_EQ(+result.reserved[0], 0xAB);
+}
+
+CalculateWarpInfoParam GoodRequest() {
+    return PipelineRequest(0, 0);
+}
+
+TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {
+    ASSERT_EQ(Start(), RC_Success);
+    CalculateWarpInfoParam request = GoodRequest();
+    request.cameraIndex = 5;
+    CalculateWarpInfoResult result;
+    std::memset(&result, 0xAB, sizeof(result));
+    seams::LogCapture capture;
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_Error);
+    EXPECT_EQ(
+        capture.Texts(kLogError),
+        std::vector<std::string>{"cameraPos[0] sensorId[5] camKey[5] not find cameraSensorParam"});
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&result);
+    for (size_t i = 0; i < sizeof(result); ++i) {
+        ASSERT_EQ(bytes[i], 0xAB) << i;
+    }
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_Error);
+    request.cameraIndex = 0;
+    ASSERT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_Success);
+    EXPECT_EQ(+result.isDelayFilling, 1);
+    EXPECT_EQ(+result.cornerListFlag, 1);
+    EXPECT_EQ(+result.eisSrcHeight, 1080);
+}
+
+struct ValueCase {
+    const char* name;
+    void (*edit)(CalculateWarpInfoParam&);
+    const char* line;
+};
+
+class RequestValues : public Stream, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(RequestValues, NonFiniteOrOutOfRangeValuesAreRefusedByName) {
+    ASSERT_EQ(Start(), RC_Success);
+    CalculateWarpInfoParam request = GoodRequest();
+    GetParam().edit(request);
+    CalculateWarpInfoResult result{};
+    seams::LogCapture capture;
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_InvalidArgument);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(GetParam().line, 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "CheckCalculateWarpInfoParam failed, ret[RC_InvalidArgument]");
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RequestValues,
+    ::testing::Values(
+        ValueCase{"nanExposure", [](CalculateWarpInfoParam& p) { p.exposureTime = kNaN; },
+                  "exposureTime[nan]"},
+        ValueCase{"hugeExposure", [](CalculateWarpInfoParam& p) { p.exposureTime = 3e9f; },
+                  "exposureTime[3000000000"},
+        // 3e6 ms is 3e9 us: the readout's microseconds do not fit.
+        ValueCase{"readoutBeyondInt",
+                  [](CalculateWarpInfoParam& p) { p.rollingShutterTime = 3e6f; },
+                  "rollingShutterTime[3000000000"},
+        ValueCase{"infiniteCrop", [](CalculateWarpInfoParam& p) { p.cropInfo.eis.dstWidth = kInf; },
+                  "EIS.dstWidth[inf]"},
+        ValueCase{"nanZoom", [](CalculateWarpInfoParam& p) { p.zoomInfo.cur = kNaN; },
+                  "ZoomInfoParam.cur[nan]"},
+        ValueCase{"negativeHugeIsp",
+                  [](CalculateWarpInfoParam& p) { p.cropInfo.isp.srcWidth = -1e12f; },
+                  "ISP.srcWidth[-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameKeys, FpsTypeAndResolutionKey) {
+    struct KeyCase {
+        uint8_t dynamicFps;
+        int32_t frameRate;
+        int32_t resolutionType;
+        int32_t fpsType;
+        int32_t resolutionKey;
+    };
+    const KeyCase cases[] = {
+        {0, 30, 0, 1, 0}, {0, 60, 9, 2, 9}, {0, 24, 10, -1, -1}, {1, 24, -2, 3, -1}};
+    for (const KeyCase& c : cases) {
+        CalculateWarpInfoParam request{};
+        request.isDynamicFps = c.dynamicFps;
+        request.frameRate = c.frameRate;
+        request.cameraPosition = 1;
+        request.cameraIndex = 2;
+        const FrameKeys keys = ComputeFrameKeys(request, c.resolutionType);
+        EXPECT_EQ(keys.fpsType, c.fpsType) << c.frameRate;
+        EXPECT_EQ(keys.resolutionKey, c.resolutionKey) << c.resolutionType;
+        EXPECT_EQ(keys.camKey, 0x10002);
+    }
+}
+
+TEST(OisAdvice, ModeAndFeatureEvaluationFromTheServeOnThreshold) {
+    struct AdviceCase {
+        int32_t expoThresh, exposure, mode;
+        uint8_t evaOrbEnable;
+    };
+    const AdviceCase cases[] = {{-1, 0, 0, 1},
+                                {-1, 90000, 0, 1},
+                                {5000, 4999, 1, 0},
+                                {5000, 5000, 2, 1},
+                                {5000, 20000, 2, 1}};
+    for (const AdviceCase& c : cases) {
+        const OisAdvice advice = AdviseOisMode(c.expoThresh, c.exposure);
+        EXPECT_EQ(advice.oisModeByEis, c.mode) << c.expoThresh << " " << c.exposure;
+        EXPECT_EQ(advice.evaOrbEnable, c.evaOrbEnable) << c.expoThresh << " " << c.exposure;
+    }
+}
+
+}  // namespace
