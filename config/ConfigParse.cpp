@@ -10,6 +10,9 @@ namespace Config {
 ConfigParse::ConfigParse(const char* configPath, const qta_algo_mem_allocator_t& allocator)
     : m_configPath(configPath != nullptr ? configPath : ""), m_allocator(allocator) {}
 
+// The document loader writes its lines on behalf of ReadConfig.
+constexpr char kReadOperation[] = "ReadConfig";
+
 RetCode ConfigParse::ReadConfig() {
     if (m_rootElement != nullptr) {
         return RC_Success;
@@ -20,30 +23,30 @@ RetCode ConfigParse::ReadConfig() {
 RetCode ConfigParse::LoadDocument() {
     InputFile file(m_configPath.c_str());
     if (!file.IsOpen()) {
-        EIS_LOGE("open failed");
+        EIS_LOGE_IN(kReadOperation, "open failed");
         return RC_OpenFailed;
     }
     const int32_t fileSize = file.Size();
     if (fileSize < 1) {
-        EIS_LOGE("fileSize %d", fileSize);
+        EIS_LOGE_IN(kReadOperation, "fileSize %d", fileSize);
         return RC_Error;
     }
     AllocatorBuffer buffer(m_allocator, static_cast<uint32_t>(fileSize));
     if (buffer.Data() == nullptr) {
-        EIS_LOGE("tempBuffer malloc");
+        EIS_LOGE_IN(kReadOperation, "tempBuffer malloc");
         return RC_Error;
     }
     const size_t length = file.ReadAll(buffer);
     // The document keeps its own copy of the text; the buffer goes back when this returns.
     const tinyxml2::XMLError error = m_document.Parse(buffer.Data(), length);
     if (error != tinyxml2::XML_SUCCESS) {
-        EIS_LOGE("xml %s open failed! Error code %d", m_configPath.c_str(),
-                 static_cast<int>(error));
+        EIS_LOGE_IN(kReadOperation, "xml %s open failed! Error code %d", m_configPath.c_str(),
+                    static_cast<int>(error));
         return RC_OpenFailed;
     }
     const tinyxml2::XMLElement* root = m_document.RootElement();
     if (root == nullptr) {
-        EIS_LOGE("xml find RootElement failed!");
+        EIS_LOGE_IN(kReadOperation, "xml find RootElement failed!");
         return RC_RWFailed;
     }
     m_rootElement = root;

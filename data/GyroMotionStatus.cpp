@@ -58,21 +58,24 @@ int32_t GyroDataProcess::JudgeState(MotionStateRecord& record, float value) {
     return 0;
 }
 
+// The counts are part of the motion-state initialisation and log under its name.
+constexpr char kMotionOperation[] = "InitMotionStatus";
+
 bool GyroDataProcess::ComputeMotionCounts() {
     const double interval = m_gyroSampleInterval;
     if (!std::isfinite(interval) || interval <= 0.0) {
-        EIS_LOGE(
-            "GyroDataProcess InitialParam: invalid gyroSampleInterval [%lf] s, motion "
-            "judgement off",
-            interval);
+        EIS_LOGE_IN(kMotionOperation,
+                    "GyroDataProcess InitialParam: invalid gyroSampleInterval [%lf] s, motion "
+                    "judgement off",
+                    interval);
         return false;
     }
     const int32_t windowLen = TruncToInt32(m_motionConfig.motionValueBufMaxFactor / interval);
     if (windowLen < 1 || windowLen > kMaxMagnitudeWindowLen) {
-        EIS_LOGE(
-            "GyroDataProcess InitialParam: invalid magnitude window length [%d], motion "
-            "judgement off",
-            windowLen);
+        EIS_LOGE_IN(kMotionOperation,
+                    "GyroDataProcess InitialParam: invalid magnitude window length [%d], motion "
+                    "judgement off",
+                    windowLen);
         return false;
     }
     m_magnitudeWindowLen = windowLen;

@@ -75,6 +75,9 @@ bool ReadRawFloats(FILE* file, std::vector<float>& values) {
 
 }  // namespace
 
+// The table readers write their lines on behalf of the loading operation.
+constexpr char kLoadOperation[] = "LoadDistTable";
+
 int32_t LdcDataProcess::LoadDistTable(const std::string& path, int32_t lensId,
                                       const LdcTableEntry& entry, int32_t type) {
     LdcStruct table;
@@ -95,8 +98,9 @@ int32_t LdcDataProcess::LoadTextTable(const std::string& path, int32_t lensId,
     FileHandle file(std::fopen(path.c_str(), "r"));
     const int64_t expected = TextTableValues(entry);
     if (file == nullptr || expected == 0 || !ReadTextValues(file.get(), entry, expected, table)) {
-        EIS_LOGW("Warning: calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
-                 static_cast<unsigned>(lensId));
+        EIS_LOGW_IN(kLoadOperation,
+                    "Warning: calibrationTable open failed! Fail path %s, LensId %u\n",
+                    path.c_str(), static_cast<unsigned>(lensId));
         return 1;
     }
     table.tableW = entry.ldcTableWidth - 2;
@@ -108,12 +112,13 @@ int32_t LdcDataProcess::LoadRawTable(const std::string& path, int32_t lensId,
                                      const LdcTableEntry& entry, LdcStruct& table) {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (file == nullptr) {
-        EIS_LOGW("Warning: H calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
-                 static_cast<unsigned>(lensId));
+        EIS_LOGW_IN(kLoadOperation,
+                    "Warning: H calibrationTable open failed! Fail path %s, LensId %u\n",
+                    path.c_str(), static_cast<unsigned>(lensId));
         return 255;
     }
     if (!ReadRawFloats(file.get(), table.tableX) || !ReadRawFloats(file.get(), table.tableY)) {
-        EIS_LOGE("fread length error!");
+        EIS_LOGE_IN(kLoadOperation, "fread length error!");
         return 255;
     }
     const float width = static_cast<float>(entry.ldcCaliWidth);

@@ -154,14 +154,15 @@ bool OisDataProcess::AnswerFromNewest(OisDataStruct& answer) const {
         return false;
     }
     answer.data = entry.data;
-    EIS_LOGD_IF(g_switch.log.dataCheck,
-                "don't find match ois data: timeStamp [%llu] sensorId [%d] diffTime[%d], use the "
-                "newest![index, timeStamp, xyz] [%d, %lld, %lf, %lf, %lf]",
-                static_cast<unsigned long long>(answer.timeStamp),
-                static_cast<int>(answer.sensorId),
-                static_cast<int>(static_cast<int64_t>(answer.timeStamp - entry.timeStamp)), newest,
-                static_cast<long long>(entry.timeStamp), ValueOr0(entry.data, 0),
-                ValueOr0(entry.data, 1), ValueOr0(entry.data, 2));
+    // Written on behalf of the query operation.
+    EIS_LOGD_IF_IN(
+        g_switch.log.dataCheck, "GetData",
+        "don't find match ois data: timeStamp [%llu] sensorId [%d] diffTime[%d], use the "
+        "newest![index, timeStamp, xyz] [%d, %lld, %lf, %lf, %lf]",
+        static_cast<unsigned long long>(answer.timeStamp), static_cast<int>(answer.sensorId),
+        static_cast<int>(static_cast<int64_t>(answer.timeStamp - entry.timeStamp)), newest,
+        static_cast<long long>(entry.timeStamp), ValueOr0(entry.data, 0), ValueOr0(entry.data, 1),
+        ValueOr0(entry.data, 2));
     return true;
 }
 

@@ -20,10 +20,13 @@ int cropInfo::calculatePixelFactor(const CropStruct& /*crop*/, float& /*pixelFac
 
 namespace {
 
+// Writes its line on behalf of the strategies' calculatePixelFactor, its only callers.
 void RatioUnlessZero(float value, float original, float& factor) {
+    // A vanishing original window would make the factor infinite; the old factor stays instead.
     if (std::fabs(original) < kDivideEpsilon) {
-        EIS_LOGE("Error: Divide Zero! original window size %f, pixel factor kept at %f", original,
-                 factor);
+        EIS_LOGE_IN("calculatePixelFactor",
+                    "Error: Divide Zero! original window size %f, pixel factor kept at %f",
+                    original, factor);
         return;
     }
     factor = value / original;

@@ -11,6 +11,8 @@ int cropInfoByzoomWithScale::calculateCropResolution(CropStruct& window) {
     const float zoomRatio = cropData.zoomratio;
     const float inSensorZoom = cropData.inSensorZoom;
     float scale = 1.0f;
+    // A vanishing ratio (possible above a non-positive in-sensor zoom) would make the window
+    // infinite; it scales nothing instead.
     if (zoomRatio > inSensorZoom && std::fabs(zoomRatio) >= kDivideEpsilon) {
         scale = inSensorZoom / zoomRatio;
     }

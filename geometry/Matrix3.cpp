@@ -4,20 +4,6 @@
 
 #include "common/base/Log.h"
 
-Matrix3 Multiply3(const Matrix3& a, const Matrix3& b) {
-    Matrix3 product{};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            double sum = 0.0;
-            for (int k = 0; k < 3; ++k) {
-                sum += a[row * 3 + k] * b[k * 3 + col];
-            }
-            product[row * 3 + col] = sum;
-        }
-    }
-    return product;
-}
-
 namespace {
 
 constexpr size_t kMatrixSize = 9;

@@ -9,7 +9,21 @@ using Matrix3 = std::array<double, 9>;
 
 constexpr Matrix3 kIdentity3{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
 
-Matrix3 Multiply3(const Matrix3& a, const Matrix3& b);
+// a * b of two row-major 3 x 3 matrices, summed in the element type (float or double) in k order.
+template <typename T>
+std::array<T, 9> Multiply3(const std::array<T, 9>& a, const std::array<T, 9>& b) {
+    std::array<T, 9> product{};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            T sum = T(0);
+            for (int k = 0; k < 3; ++k) {
+                sum += a[row * 3 + k] * b[k * 3 + col];
+            }
+            product[row * 3 + col] = sum;
+        }
+    }
+    return product;
+}
 
 // a * b when both hold nine values; otherwise the identity, with an error line.
 std::vector<double> MatrixMulti(const std::vector<double>& a, const std::vector<double>& b);

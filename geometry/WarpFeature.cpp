@@ -28,6 +28,7 @@ float TwiceArea(const Vertex& u, const Vertex& v, const Vertex& w) {
 }
 
 bool Holds(float triangleArea, float partsSum) {
+    // A point on a collapsed (zero-area) cell would blend 0/0 and put NaN into the feature path.
     return partsSum > 0.0f &&
            std::fabs(static_cast<double>(triangleArea - partsSum)) <= kAreaTolerance;
 }

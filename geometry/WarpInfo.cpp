@@ -4,26 +4,13 @@
 #include <cmath>
 
 #include "geometry/DivideGuard.h"
+#include "geometry/GridCell.h"
 
 namespace {
 
 using Matrix3f = std::array<float, 9>;
 
 constexpr float kRotationEpsilon = 2.220446049250313e-16f;  // 2^-52
-
-Matrix3f Multiply3f(const Matrix3f& a, const Matrix3f& b) {
-    Matrix3f product{};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            float sum = 0.0f;
-            for (int k = 0; k < 3; ++k) {
-                sum += a[row * 3 + k] * b[k * 3 + col];
-            }
-            product[row * 3 + col] = sum;
-        }
-    }
-    return product;
-}
 
 // The camera with focal length f and principal point (px, py), and its inverse.
 Matrix3f Camera(float f, float px, float py) {
@@ -48,18 +35,6 @@ Projected Project(const Matrix3& m, double x, double y, double w) {
 
 int32_t ClampIndex(int32_t index, int32_t count) {
     return std::clamp(index, 0, std::max(count - 1, 0));
-}
-
-// The truncated cell of fractional index `cell`, clamped to the grid before the conversion so
-// that a point thrown far off (or NaN) by a corrupt matrix lands in the nearest cell.
-int32_t CellOf(float cell, int32_t count) {
-    if (!(cell >= 0.0f)) {
-        return 0;
-    }
-    if (cell >= static_cast<float>(count)) {
-        return std::max(count - 1, 0);
-    }
-    return ClampIndex(static_cast<int32_t>(cell), count);
 }
 
 const Matrix3& RowMatrix(const std::vector<Matrix3>& rows, int32_t row) {
@@ -100,7 +75,7 @@ Matrix3 WarpInfo::RotationWarp(int mode, const RotationDelta& rot, const OisShif
     const float shiftedX = cx - static_cast<float>(shift.p0 + shift.p2);
     const float shiftedY = cy - static_cast<float>(shift.p1 + shift.p3);
     const Matrix3f warpF =
-        Multiply3f(Multiply3f(Camera(f, cx, cy), rotation), InverseCamera(f, shiftedX, shiftedY));
+        Multiply3(Multiply3(Camera(f, cx, cy), rotation), InverseCamera(f, shiftedX, shiftedY));
     const double scale = EIS_GUARD_DIVISOR(static_cast<double>(warpF[8]));
     Matrix3 warp{};
     for (size_t k = 0; k < warp.size(); ++k) {
@@ -121,14 +96,16 @@ int WarpInfo::InterpolationGridWarp(const std::vector<Matrix3>& rowMatrices,
     if (rowMatrices.empty()) {
         return 1;
     }
+    // Corner positions relative to the image centre subtract the grid origin as one sum; the
+    // point's grid position adds its two terms left to right.
     const float originX = grid.srcW / 2.0f + grid.offsetX;
     const float originY = grid.srcH / 2.0f + grid.offsetY;
     const float stepX = EIS_GUARD_DIVISOR(grid.stepX);
     const float stepY = EIS_GUARD_DIVISOR(grid.stepY);
-    const float gx = x + originX;
-    const float gy = y + originY;
-    const int32_t j0 = CellOf(gx / stepX, grid.cols);
-    const int32_t i0 = CellOf(gy / stepY, grid.rows);
+    const float gx = x + grid.srcW / 2.0f + grid.offsetX;
+    const float gy = y + grid.srcH / 2.0f + grid.offsetY;
+    const int32_t j0 = ClampIndex(TruncatedCell(gx / stepX, grid.cols), grid.cols);
+    const int32_t i0 = ClampIndex(TruncatedCell(gy / stepY, grid.rows), grid.rows);
     const int32_t j1 = ClampIndex(j0 + 1, grid.cols);
     const int32_t i1 = ClampIndex(i0 + 1, grid.rows);
 
@@ -143,14 +120,8 @@ int WarpInfo::InterpolationGridWarp(const std::vector<Matrix3>& rowMatrices,
     const Projected p10 = Project(lower, left, bottom, w);
     const Projected p11 = Project(lower, right, bottom, w);
 
-    const double a = gx - static_cast<float>(j0) * stepX;
-    const double b = gy - static_cast<float>(i0) * stepY;
-    const double w00 = (stepX - a) * (stepY - b);
-    const double w01 = a * (stepY - b);
-    const double w10 = (stepX - a) * b;
-    const double w11 = a * b;
-    const double area = static_cast<double>(stepX) * stepY;
-    x = static_cast<float>((p00.u * w00 + p01.u * w01 + p10.u * w10 + p11.u * w11) / area);
-    y = static_cast<float>((p00.v * w00 + p01.v * w01 + p10.v * w10 + p11.v * w11) / area);
+    const CellBlend blend = BlendInCell(gx, gy, j0, i0, stepX, stepY);
+    x = static_cast<float>(blend.Of(p00.u, p01.u, p10.u, p11.u));
+    y = static_cast<float>(blend.Of(p00.v, p01.v, p10.v, p11.v));
     return 0;
 }

@@ -106,19 +106,45 @@ std::vector<LogRecord> LogCapture::Records() const {
     return Capture().records;
 }
 
-std::vector<std::string> LogCapture::Texts(int priority) const {
+namespace {
+
+// The texts of the records of one priority, each passed through `shown`.
+std::vector<std::string> TextsOf(const std::vector<LogRecord>& records, int priority,
+                                 std::string (*shown)(const std::string&)) {
     std::vector<std::string> texts;
-    for (const LogRecord& record : Records()) {
+    for (const LogRecord& record : records) {
         if (record.priority == priority) {
-            texts.push_back(StripPrefix(record.text));
+            texts.push_back(shown(record.text));
         }
     }
     return texts;
 }
 
+}  // namespace
+
+std::vector<std::string> LogCapture::Texts(int priority) const {
+    return TextsOf(Records(), priority, StripPrefix);
+}
+
+std::vector<std::string> LogCapture::Named(int priority) const {
+    return TextsOf(Records(), priority, WithoutLineNumber);
+}
+
 void LogCapture::Clear() {
     std::lock_guard<std::mutex> lock(Capture().mutex);
     Capture().records.clear();
+}
+
+std::string WithoutLineNumber(const std::string& text) {
+    const size_t close = text.find("] ");
+    if (text.empty() || text[0] != '[' || close == std::string::npos) {
+        return text;
+    }
+    const size_t dot = text.rfind('.', close);
+    if (dot == std::string::npos) {
+        return text;
+    }
+    return text.substr(0, dot) + text.substr(close);
 }
 
 std::string StripPrefix(const std::string& text) {

@@ -23,9 +23,14 @@ class LogCapture {
     std::vector<LogRecord> Records() const;
     // Records of one priority, with the "[function.line] " prefix removed from each text.
     std::vector<std::string> Texts(int priority) const;
+    // Records of one priority as "[function] text": the prefix keeps the function it names and
+    // drops the source line, which moves with every edit.
+    std::vector<std::string> Named(int priority) const;
     void Clear();
 };
 
+// "[function.line] text" as "[function] text"; other texts as they are.
+std::string WithoutLineNumber(const std::string& text);
 // Removes a leading "[function.line] " prefix, if any.
 std::string StripPrefix(const std::string& text);
 

@@ -2,8 +2,8 @@
 // and OIS, on a ring record whose lists have already grown.
 #include <benchmark/benchmark.h>
 
-#include "tests/geometry/CountingAllocator.h"
 #include "tests/geometry/WarpScene.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 

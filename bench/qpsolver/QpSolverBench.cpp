@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "qpsolver/PathProblem.h"
+#include "tests/support/PathProblem.h"
 #ifndef EIS_QP_EXTERNAL
 #include "qpsolver/src/Backend.h"
 #endif

@@ -42,9 +42,11 @@ void LogWrite(int priority, const char* tag, const char* format, ...)
     EIS_LOG_FN(::eis::platform::kLogWarn, EIS_TAG_ALGO, function, fmt, ##__VA_ARGS__)
 #define EIS_LOGD_IN(function, fmt, ...) \
     EIS_LOG_FN(::eis::platform::kLogDebug, EIS_TAG_ALGO, function, fmt, ##__VA_ARGS__)
-#define EIS_LOGD_FLOW_IN(function, fmt, ...)           \
+#define EIS_LOGD_IF_IN(on, function, fmt, ...)         \
     do {                                               \
-        if (WorkflowOpen()) {                          \
+        if (on) {                                      \
             EIS_LOGD_IN(function, fmt, ##__VA_ARGS__); \
         }                                              \
     } while (0)
+#define EIS_LOGD_FLOW_IN(function, fmt, ...) \
+    EIS_LOGD_IF_IN(WorkflowOpen(), function, fmt, ##__VA_ARGS__)

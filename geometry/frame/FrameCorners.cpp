@@ -1,8 +1,10 @@
 // Displacement of the output image's corners, read from the warp grid of the frame.
+#include <algorithm>
 #include <cmath>
 
 #include "common/base/Log.h"
 #include "geometry/DivideGuard.h"
+#include "geometry/GridCell.h"
 #include "geometry/frame/FrameInfo.h"
 
 namespace {
@@ -75,8 +77,8 @@ int frameInfo::CalWarpPointCoord(const Point2f& point, const WarpResult& result,
         point.x + static_cast<float>(CropPad(result.srcW, result.dstW)) + result.offsetX;
     const float gy =
         point.y + static_cast<float>(CropPad(result.srcH, result.dstH)) + result.offsetY;
-    const int32_t j = static_cast<int32_t>(gx / stepX);
-    const int32_t i = static_cast<int32_t>(gy / stepY);
+    const int32_t j = TruncatedCell(gx / stepX, result.gridWnum);
+    const int32_t i = TruncatedCell(gy / stepY, result.gridHnum);
     const size_t cells = static_cast<size_t>(std::max(result.gridWnum, 0)) *
                          static_cast<size_t>(std::max(result.gridHnum, 0));
     // The blend reads the cell's right and lower neighbours, so the last column and row have no
@@ -89,20 +91,13 @@ int frameInfo::CalWarpPointCoord(const Point2f& point, const WarpResult& result,
         out = {0.0f, 0.0f};
         return 1;
     }
-    const double a = gx - static_cast<float>(j) * stepX;
-    const double b = gy - static_cast<float>(i) * stepY;
-    const double w00 = (stepX - a) * (stepY - b);
-    const double w01 = a * (stepY - b);
-    const double w10 = (stepX - a) * b;
-    const double w11 = a * b;
-    const double area = static_cast<double>(stepX) * stepY;
+    const CellBlend blend = BlendInCell(gx, gy, j, i, stepX, stepY);
     const size_t top = static_cast<size_t>(i) * result.gridWnum + j;
     const size_t below = top + result.gridWnum;
-    auto blend = [&](const std::vector<float>& values) {
-        return static_cast<float>((values[top] * w00 + values[top + 1] * w01 + values[below] * w10 +
-                                   values[below + 1] * w11) /
-                                  area);
+    auto blended = [&](const std::vector<float>& values) {
+        return static_cast<float>(
+            blend.Of(values[top], values[top + 1], values[below], values[below + 1]));
     };
-    out = {blend(result.diffX), blend(result.diffY)};
+    out = {blended(result.diffX), blended(result.diffY)};
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/base/RetCode.h"
@@ -27,18 +28,30 @@ RetCode ParseAlgo(const std::string& path, Config::AlgoXMLConfig& config) {
     return reader.Parse(config);
 }
 
+template <typename Item>
+void ExpectItem(const Item& got, const Item& want) {
+    EXPECT_EQ(got.value, want.value) << want.name;
+}
+
+// Every item of `record` holds the value of a freshly constructed record.
+template <typename Record>
+void ExpectRecordDefaults(const Record& record) {
+    const Record defaults{};
+    std::apply(
+        [&](const auto&... want) {
+            std::apply([&](const auto&... got) { (ExpectItem(got, want), ...); },
+                       Config::ItemsOf(record));
+        },
+        Config::ItemsOf(defaults));
+}
+
 void ExpectDefaults(const Config::AlgoXMLConfig& config) {
-    const auto& c = config.controlFlag.params;
-    EXPECT_EQ(c.algoType.value, 0);
-    EXPECT_EQ(c.oisFlag.value, 1);
-    EXPECT_EQ(c.expoDirect.value, -1);
-    EXPECT_EQ(config.algoSolving.params.calStepPre.value, 1);
-    EXPECT_EQ(config.algoSolving.params.calStepRec.value, 3);
-    EXPECT_FLOAT_EQ(config.ratioThresh.params.eisDiffOpenRatio.value, 14.0f);
-    EXPECT_EQ(config.abnormalJudge.params.imuEscapeCountThresh.value, 5);
-    EXPECT_EQ(config.motionStatus.params.tripodThreshStdMaxFactor.value, 0.0018f);
-    EXPECT_EQ(config.defaultResolutionSize.params.width.value, 2400.0f);
-    EXPECT_EQ(config.defaultResolutionSize.params.height.value, 1352.0f);
+    ExpectRecordDefaults(config.controlFlag.params);
+    ExpectRecordDefaults(config.algoSolving.params);
+    ExpectRecordDefaults(config.ratioThresh.params);
+    ExpectRecordDefaults(config.abnormalJudge.params);
+    ExpectRecordDefaults(config.motionStatus.params);
+    ExpectRecordDefaults(config.defaultResolutionSize.params);
 }
 
 TEST(AlgoParse, UnreadableFileFailsWithReadCodeAndKeepsDefaults) {

@@ -39,7 +39,8 @@ TEST_P(ReadConfigFailure, ReportsCodeAndLineAndGivesTheBufferBack) {
     Config::ConfigParse reader(FixturePath(c.fixture).c_str(), RecordingAllocator());
     EXPECT_EQ(reader.ReadConfig(), c.expected);
     EXPECT_EQ(reader.RootElement(), nullptr);
-    EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{c.errorLine});
+    EXPECT_EQ(capture.Named(kLogError),
+              std::vector<std::string>{std::string("[ReadConfig] ") + c.errorLine});
     EXPECT_EQ(Log().allocations, c.allocations);
     EXPECT_EQ(Log().frees, c.allocations);
     EXPECT_EQ(Log().badTags, 0);
@@ -81,8 +82,9 @@ TEST(ReadConfig, RefusedOrMissingAllocatorIsAnError) {
     Config::ConfigParse noEntries(FixturePath("root_only.xml").c_str(),
                                   qta_algo_mem_allocator_t{nullptr, nullptr, nullptr});
     EXPECT_EQ(noEntries.ReadConfig(), RC_Error);
-    EXPECT_EQ(capture.Texts(kLogError),
-              (std::vector<std::string>{"tempBuffer malloc", "tempBuffer malloc"}));
+    EXPECT_EQ(capture.Named(kLogError),
+              (std::vector<std::string>{"[ReadConfig] tempBuffer malloc",
+                                        "[ReadConfig] tempBuffer malloc"}));
 }
 
 TEST(ReadConfig, NullPathFailsToOpen) {
@@ -97,7 +99,8 @@ TEST(ReadConfig, DeclarationOrCommentWithoutElementHasNoRoot) {
         dir.Write("decl.xml", "<?xml version=\"1.0\"?>\n<!-- x -->\n").c_str(),
         RecordingAllocator());
     EXPECT_EQ(reader.ReadConfig(), RC_RWFailed);
-    EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{"xml find RootElement failed!"});
+    EXPECT_EQ(capture.Named(kLogError),
+              std::vector<std::string>{"[ReadConfig] xml find RootElement failed!"});
     EXPECT_EQ(Log().frees, Log().allocations);
 }
 
@@ -123,7 +126,7 @@ TEST(ReadConfigHostile, FileBeyondThirtyTwoBitSizeIsRefused) {
     LogCapture capture;
     Config::ConfigParse reader(path.c_str(), RecordingAllocator());
     EXPECT_EQ(reader.ReadConfig(), RC_Error);
-    EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{"fileSize -1"});
+    EXPECT_EQ(capture.Named(kLogError), std::vector<std::string>{"[ReadConfig] fileSize -1"});
     EXPECT_EQ(Log().allocations, 0);
 }
 

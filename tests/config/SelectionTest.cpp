@@ -54,9 +54,10 @@ TEST(Selection, NoEntryAndNoFallbackCopiesTheDefaults) {
     EXPECT_EQ(out.minLensPosCode.value, 234.0f);
     EXPECT_EQ(out.maxLensPosCode.value, 897.0f);
     EXPECT_EQ(out.maxFactor.value, 0.1f);
-    const std::vector<std::string> lines = capture.Texts(kLogDebug);
-    EXPECT_TRUE(Contains(lines, "UpdateAFParams fail! cameraIndex[7] use default params"));
-    EXPECT_TRUE(Contains(lines, "param_pq.xml cameraIndex[7]"));
+    const std::vector<std::string> lines = capture.Named(kLogDebug);
+    EXPECT_TRUE(
+        Contains(lines, "[UpdateAFParams] UpdateAFParams fail! cameraIndex[7] use default params"));
+    EXPECT_TRUE(Contains(lines, "[UpdateAFParams] param_pq.xml cameraIndex[7]"));
 
     EXPECT_EQ(Config::UpdateAFParams(config, 0, out), RC_Success);
     EXPECT_EQ(out.maxFactor.value, 0.5f);

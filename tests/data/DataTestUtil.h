@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/AlgoParams.h"
 #include "data/GyroDataStruct.h"
 #include "data/GyroSample.h"
 #include "data/SensorConfig.h"
@@ -22,26 +23,27 @@ inline std::shared_ptr<GyroSample> Gyro(uint64_t timeNs, double x, double y = 0.
     return sample;
 }
 
-// The tuning defaults of the motion judgement.
+// The tuning defaults of the motion judgement, as the param_algo.xml record starts.
 inline MotionStatusValues DefaultMotion() {
+    const Config::MotionStatusParams d;
     MotionStatusValues m;
-    m.motionValueBufMaxFactor = 0.5f;
-    m.tripodThreshStdMinFactor = 0.0f;
-    m.tripodThreshStdMaxFactor = 0.0018f;
-    m.handlestaticThreshStdMinFactor = 0.0f;
-    m.handlestaticThreshStdMaxFactor = 0.05f;
-    m.trotThreshStdMinFactor = 0.01f;
-    m.trotThreshStdMaxFactor = 0.5f;
-    m.panningThreshStdMinFactor = 0.01f;
-    m.panningThreshStdMaxFactor = 0.5f;
-    m.tripodCountThreshEnterFactor = 0.4f;
-    m.tripodCountThreshExitFactor = 0.05f;
-    m.handlestaticCountThreshEnterFactor = 0.2f;
-    m.handlestaticCountThreshExitFactor = 0.1f;
-    m.trotCountThreshEnterFactor = 0.2f;
-    m.trotCountThreshExitFactor = 0.1f;
-    m.panningCountThreshEnterFactor = 0.2f;
-    m.panningCountThreshExitFactor = 0.1f;
+    m.motionValueBufMaxFactor = d.motionValueBufMaxFactor.value;
+    m.tripodThreshStdMinFactor = d.tripodThreshStdMinFactor.value;
+    m.tripodThreshStdMaxFactor = d.tripodThreshStdMaxFactor.value;
+    m.handlestaticThreshStdMinFactor = d.handlestaticThreshStdMinFactor.value;
+    m.handlestaticThreshStdMaxFactor = d.handlestaticThreshStdMaxFactor.value;
+    m.trotThreshStdMinFactor = d.trotThreshStdMinFactor.value;
+    m.trotThreshStdMaxFactor = d.trotThreshStdMaxFactor.value;
+    m.panningThreshStdMinFactor = d.panningThreshStdMinFactor.value;
+    m.panningThreshStdMaxFactor = d.panningThreshStdMaxFactor.value;
+    m.tripodCountThreshEnterFactor = d.tripodCountThreshEnterFactor.value;
+    m.tripodCountThreshExitFactor = d.tripodCountThreshExitFactor.value;
+    m.handlestaticCountThreshEnterFactor = d.handlestaticCountThreshEnterFactor.value;
+    m.handlestaticCountThreshExitFactor = d.handlestaticCountThreshExitFactor.value;
+    m.trotCountThreshEnterFactor = d.trotCountThreshEnterFactor.value;
+    m.trotCountThreshExitFactor = d.trotCountThreshExitFactor.value;
+    m.panningCountThreshEnterFactor = d.panningCountThreshEnterFactor.value;
+    m.panningCountThreshExitFactor = d.panningCountThreshExitFactor.value;
     return m;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "data/DataTestUtil.h"
@@ -55,7 +56,11 @@ TEST(GyroMotionStatus, UnusableIntervalTurnsTheJudgementOff) {
         motion.trotThreshStdMinFactor = -1.0f;
         EXPECT_EQ(1, gyro.InitialParam(GyroCfg(interval, 1, motion)));
         EXPECT_FALSE(gyro.MotionJudgeEnabled());
-        EXPECT_EQ(1u, log.Texts(eis::platform::kLogError).size());
+        const std::vector<std::string> errors = log.Named(eis::platform::kLogError);
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(0u, errors[0].find("[InitMotionStatus] GyroDataProcess InitialParam: invalid "
+                                     "gyroSampleInterval ["))
+            << errors[0];
 
         PushSeries(gyro, 5, 1'000'000, 1.0);
         for (int i = 0; i < 5; ++i) {
@@ -71,8 +76,12 @@ TEST(GyroMotionStatus, ZeroLengthMagnitudeWindowTurnsTheJudgementOff) {
     MotionStatusValues motion = datatest::DefaultMotion();
     motion.motionValueBufMaxFactor = 0.001f;  // shorter than one 2.5 ms sample
     GyroDataProcess gyro;
+    eis::platform::testing::LogCapture log;
     EXPECT_EQ(1, gyro.InitialParam(GyroCfg(2.5f, 1, motion)));
     EXPECT_FALSE(gyro.MotionJudgeEnabled());
+    EXPECT_EQ(log.Named(eis::platform::kLogError),
+              std::vector<std::string>{"[InitMotionStatus] GyroDataProcess InitialParam: invalid "
+                                       "magnitude window length [0], motion judgement off"});
     PushSeries(gyro, 3, 2'500'000, 1.0);
     EXPECT_EQ(3, gyro.DataCount());
 }

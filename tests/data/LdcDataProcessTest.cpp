@@ -106,9 +106,10 @@ TEST(LdcProcess, UnusableTextTablesAreMissing) {
         const std::string path = WriteText("ldc_bad.txt", c.content);
         EXPECT_EQ(1, ldc.LoadDistTable(path, 9, Entry(c.width, c.height), kLdcTypeText));
         EXPECT_TRUE(ldc.Tables().empty());
-        const std::vector<std::string> warnings = log.Texts(kLogWarn);
+        const std::vector<std::string> warnings = log.Named(kLogWarn);
         ASSERT_EQ(1u, warnings.size());
-        EXPECT_EQ("Warning: calibrationTable open failed! Fail path " + path + ", LensId 9\n",
+        EXPECT_EQ("[LoadDistTable] Warning: calibrationTable open failed! Fail path " + path +
+                      ", LensId 9\n",
                   warnings[0]);
     }
 }
@@ -119,8 +120,8 @@ TEST(LdcProcess, MissingFilesGiveTheWarningOfTheirKind) {
         int32_t ret;
         const char* prefix;
     } const cases[] = {
-        {1, 1, "Warning: calibrationTable open failed! Fail path "},
-        {2, 255, "Warning: H calibrationTable open failed! Fail path "},
+        {1, 1, "[LoadDistTable] Warning: calibrationTable open failed! Fail path "},
+        {2, 255, "[LoadDistTable] Warning: H calibrationTable open failed! Fail path "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -129,8 +130,8 @@ TEST(LdcProcess, MissingFilesGiveTheWarningOfTheirKind) {
         const std::string path = TempPath("no_such_table.txt");
         EXPECT_EQ(c.ret, ldc.LoadDistTable(path, 3, Entry(5, 4), c.type));
         EXPECT_TRUE(ldc.Tables().empty());
-        ASSERT_EQ(1u, log.Texts(kLogWarn).size());
-        EXPECT_EQ(std::string(c.prefix) + path + ", LensId 3\n", log.Texts(kLogWarn)[0]);
+        ASSERT_EQ(1u, log.Named(kLogWarn).size());
+        EXPECT_EQ(std::string(c.prefix) + path + ", LensId 3\n", log.Named(kLogWarn)[0]);
     }
 }
 
@@ -159,7 +160,8 @@ TEST(LdcProcess, ShortRawTablesAreMissing) {
         LdcDataProcess ldc(4);
         EXPECT_EQ(255, ldc.LoadDistTable(WriteRaw("ldc_short.bin", size), 5, Entry(35, 27), 4));
         EXPECT_TRUE(ldc.Tables().empty());
-        EXPECT_EQ(std::vector<std::string>{"fread length error!"}, log.Texts(kLogError));
+        EXPECT_EQ(std::vector<std::string>{"[LoadDistTable] fread length error!"},
+                  log.Named(kLogError));
     }
 }
 

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "common/base/Switches.h"
 #include "data/DataStatus.h"
+#include "platform/AndroidLog.h"
+#include "platform/TestSeams.h"
 
 namespace {
 
@@ -181,8 +185,17 @@ TEST(OisProcess, RingWrapKeepsTheLastThousand) {
     EXPECT_EQ(2, ois.NewestSlot());
     EXPECT_NEAR(500.5, Query(ois, kSensorA, 1000 + 5005).value.data[0], 1e-9);
     EXPECT_NEAR(999.5, Query(ois, kSensorA, 1000 + 9995).value.data[0], 1e-9);
-    // Older than the oldest kept sample: the newest one answers.
+    // Older than the oldest kept sample: the newest one answers, with a line of the query.
+    eis::platform::testing::LogCapture log;
+    g_switch.log.dataCheck.store(true);
     EXPECT_EQ(1002.0, Query(ois, kSensorA, 1000 + 15).value.data[0]);
+    g_switch.log.dataCheck.store(false);
+    EXPECT_EQ(
+        log.Named(eis::platform::kLogDebug),
+        std::vector<std::string>{
+            "[GetData] don't find match ois data: timeStamp [1015] sensorId [0] "
+            "diffTime[-10005], use the newest![index, timeStamp, xyz] [2, 11020, 1002.000000, "
+            "0.000000, 0.000000]"});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,19 @@ TEST(WarpCornersTest, PointWithoutACompleteCellIsRejected) {
     const std::vector<std::string> lines = capture.Texts(kLogDebug);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "GridID error: xID 34, yID 2, gridNumW 35, gridNumH 27, diff size 945");
+}
+
+TEST(WarpCornersTest, FarOffAndNanPointsAreRejectedWithoutAnIntegerConversion) {
+    frameInfo frame = PositionRevealingFrame();
+    frame.OutputWarpCorners();
+    const WarpResult& result = frame.m_warpResult;
+    const Point2f points[] = {{1e20f, 1.0f}, {-1e20f, 1.0f}, {1.0f, 1e20f}, {std::nanf(""), 1.0f}};
+    for (const Point2f& point : points) {
+        Point2f out{5.0f, 5.0f};
+        EXPECT_EQ(frame.CalWarpPointCoord(point, result, out), 1) << point.x << ", " << point.y;
+        EXPECT_EQ(out.x, 0.0f);
+        EXPECT_EQ(out.y, 0.0f);
+    }
 }
 
 TEST(WarpCornersTest, ShortDiffListsAndZeroStepsAreGuarded) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "geometry/CropStrategies.h"
 #include "geometry/CropStrategyRegistry.h"
+#include "platform/AndroidLog.h"
+#include "platform/TestSeams.h"
 
 namespace {
 
@@ -81,15 +85,28 @@ TEST(CropStrategyTest, ZoomWithScaleScalesByItsOwnZoomValues) {
     strategy.cropData.zoomratio = 2.0f;  // not above the in-sensor zoom: no scaling
     strategy.calculateCropResolution(crop);
     EXPECT_FLOAT_EQ(crop.dstW, 1800.0f);
+
+    // Above a negative in-sensor zoom but vanishing: no division, the window stays finite.
+    for (float ratio : {0.0f, 5e-7f}) {
+        strategy.cropData.zoomratio = ratio;
+        strategy.cropData.inSensorZoom = -1.0f;
+        strategy.calculateCropResolution(crop);
+        EXPECT_FLOAT_EQ(crop.dstW, 1800.0f) << ratio;
+        EXPECT_FLOAT_EQ(crop.dstH, 1000.0f) << ratio;
+    }
 }
 
 TEST(CropStrategyTest, ZeroOriginalWindowKeepsThePixelFactor) {
     CropStruct crop = WindowOf(3600.0f, 0.0f, 2025.0f, 2160.0f);
     float px = 0.75f;
     float py = 1.0f;
+    eis::platform::testing::LogCapture log;
     PixelFactorsFromWindow(crop, px, py);
     EXPECT_FLOAT_EQ(px, 0.75f);
     EXPECT_FLOAT_EQ(py, 0.9375f);
+    EXPECT_EQ(log.Named(eis::platform::kLogError),
+              std::vector<std::string>{"[calculatePixelFactor] Error: Divide Zero! original window "
+                                       "size 0.000000, pixel factor kept at 0.750000"});
 }
 
 }  // namespace

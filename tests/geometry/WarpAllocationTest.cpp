@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/geometry/CountingAllocator.h"
 #include "tests/geometry/WarpScene.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 

@@ -47,7 +47,8 @@ TEST(WarpFeatureTest, CellInterpolatesTheDisplacementOfTheTriangleHoldingThePoin
             EXPECT_EQ(out.x, -1.0) << "a failed cell leaves the output";
         }
     }
-    // A cell collapsed onto a line maps nothing, not even a point on it.
+    // A cell collapsed onto a point maps nothing, not even that point: its area sums are 0 and
+    // the blend would be 0/0.
     const WarpNode flat{50.0f, 0.0f, 1.0f, 1.0f};
     Point3d out{-1.0, -1.0, -1.0};
     EXPECT_FALSE(UnwarpPointInCell({50.0, 0.0, 0.0}, flat, flat, flat, flat, out));

@@ -70,6 +70,20 @@ TEST(InterpolationGridWarpTest, PointFarBeyondTheGridUsesTheLastRowsMatrix) {
     EXPECT_NEAR(x, 14.0f, 1e-4f);
 }
 
+// The point's grid position is x + srcW/2 + offsetX, added left to right: with srcW/2 = 2^24 the
+// 0.75 is lost in the first sum (x + (srcW/2 + offsetX) would keep it and land 0.75 further).
+TEST(InterpolationGridWarpTest, GridPositionAddsItsTermsLeftToRight) {
+    const float half = 16777216.0f;
+    const GridWarpGeometry grid{4, 4, 1.0f, 1.0f, -half, -half, 2.0f * half, 2.0f * half};
+    WarpInfo warp;
+    const std::vector<Matrix3> rows(4, kIdentity3);
+    float x = 0.75f;
+    float y = 0.75f;
+    EXPECT_EQ(warp.InterpolationGridWarp(rows, grid, x, y, 1.0f), 0);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+}
+
 TEST(InterpolationGridWarpTest, WithoutRowMatricesThePointStays) {
     WarpInfo warp;
     float x = 3.0f;

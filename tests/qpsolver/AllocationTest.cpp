@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "qpsolver/PathProblem.h"
+#include "tests/support/PathProblem.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

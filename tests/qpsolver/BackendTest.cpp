@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
-#include "qpsolver/PathProblem.h"
 #include "qpsolver/src/Backend.h"
+#include "tests/support/PathProblem.h"
 
 namespace eis::qp::testing {
 namespace {

@@ -2,7 +2,7 @@
 // final rho, objective, residuals and x.
 #include <gtest/gtest.h>
 
-#include "qpsolver/QpProblem.h"
+#include "tests/support/QpProblem.h"
 
 namespace eis::qp::testing {
 namespace {

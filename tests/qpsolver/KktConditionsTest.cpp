@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "qpsolver/PathProblem.h"
+#include "tests/support/PathProblem.h"
 
 namespace eis::qp::testing {
 namespace {

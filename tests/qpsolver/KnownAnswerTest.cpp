@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "qpsolver/QpProblem.h"
+#include "tests/support/QpProblem.h"
 
 namespace eis::qp::testing {
 namespace {

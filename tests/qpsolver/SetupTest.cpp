@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "qpsolver/QpProblem.h"
+#include "tests/support/QpProblem.h"
 
 namespace eis::qp::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "qpsolver/PathProblem.h"
+#include "tests/support/PathProblem.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "qpsolver/QpProblem.h"
+#include "tests/support/QpProblem.h"
 
 #include <cmath>
 #include <fstream>

@@ -3,7 +3,7 @@
 // variable, corner-like rows coupling the three axes of a frame, and the end frames pinned.
 #pragma once
 
-#include "qpsolver/QpProblem.h"
+#include "tests/support/QpProblem.h"
 
 namespace eis::qp::testing {
 
