@@ -17,19 +17,19 @@
 #include "algo/AlgoInfo.h"
 #include "algo/EISAlgo.h"
 #include "algo/FrameProcess.h"
-#include "geometry/frame/FrameRing.h"
 #include "common/base/RetCode.h"
 #include "config/PQKeyedParams.h"
-#include "core/dataflow/DataFlow.h"
-#include "data/DumpPrefix.h"
 #include "core/FrameSamples.h"
 #include "core/FrameSummary.h"
-#include "data/SensorSetupInfo.h"
 #include "core/StreamConfig.h"
 #include "core/TimeInterval.h"
+#include "core/dataflow/DataFlow.h"
+#include "data/DumpPrefix.h"
+#include "data/SensorSetupInfo.h"
 #include "geometry/CropStruct.h"
-#include "geometry/frame/FrameInfo.h"
 #include "geometry/FrameStruct.h"
+#include "geometry/frame/FrameInfo.h"
+#include "geometry/frame/FrameRing.h"
 
 struct MThreadPool;
 
@@ -70,7 +70,8 @@ class eisHandle {
     virtual RetCode initFrameControlFlag(const ControlFlags& flags);
     virtual RetCode getFrameDataInfo(const std::shared_ptr<const CropStruct>& crop,
                                      const std::shared_ptr<const FrameStruct>& frame);
-    virtual RetCode getDataInfo(const FrameSamples& samples);
+    // Each sample is moved into its own shared record; `samples` is left with moved-from values.
+    virtual RetCode getDataInfo(FrameSamples& samples);
     virtual RetCode setAlgoInfo(const AlgoInfo& algoInfo);
     virtual RetCode process();
     virtual RetCode getSingleFrameInfoByTime();
@@ -106,6 +107,11 @@ class eisHandle {
     // Creates `Processor` without throwing and registers it; false when memory is out.
     template <typename Processor, typename... Args>
     bool AddProcessor(DataKey key, Args&&... args);
+    // With a non-zero flag: the processor, registered, and `enabled` set when it exists. The
+    // debug line "initialize <kind> type to <flag>" is written in the name of `function`.
+    template <typename Processor, typename... Args>
+    void EnableProcessor(const char* function, int32_t flag, DataKey key, bool& enabled,
+                         const char* kind, Args&&... args);
 
     int32_t algoIndex = 0;
     DumpPrefix m_dumpPrefix;

@@ -1,6 +1,7 @@
 // Per-frame operations of the core, in the order the request calls them, the output slot rule
 // and the stream stop and restart rules.
 #include <cstring>
+#include <utility>
 
 #include "common/base/Log.h"
 #include "core/EisHandle.h"
@@ -15,13 +16,13 @@ namespace {
 constexpr int32_t kStopAtSolveBoundaryStream = 3;
 constexpr int32_t kStopPointPeriod = 3;
 
-// Wraps each sample in its own shared record and stages them as one item of their kind.
+// Moves each sample into its own shared record and stages them as one item of their kind.
 template <typename Sample>
-void StageEach(DataFlow& dataFlow, const std::vector<Sample>& samples) {
+void StageEach(DataFlow& dataFlow, std::vector<Sample>& samples) {
     std::vector<std::shared_ptr<Sample>> shared;
     shared.reserve(samples.size());
-    for (const Sample& sample : samples) {
-        std::shared_ptr<Sample> record = MakeSharedRecord(sample);
+    for (Sample& sample : samples) {
+        std::shared_ptr<Sample> record = MakeSharedRecord(std::move(sample));
         if (record) {
             shared.push_back(std::move(record));
         }
@@ -76,7 +77,7 @@ RetCode eisHandle::initFrameControlFlag(const ControlFlags& flags) {
     return RC_Success;
 }
 
-RetCode eisHandle::getDataInfo(const FrameSamples& samples) {
+RetCode eisHandle::getDataInfo(FrameSamples& samples) {
     DataFlow& dataFlow = *m_dataFlow;
     StageEach(dataFlow, samples.gyro);
     StageEach(dataFlow, samples.ois);

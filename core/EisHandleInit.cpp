@@ -125,35 +125,36 @@ RetCode eisHandle::initializeEISPthread(int32_t algoType) {
     return RC_Success;
 }
 
-RetCode eisHandle::initializeLDCType(int32_t ldcFlag) {
-    if (ldcFlag != 0) {
-        ldcEnabled = AddProcessor<LdcDataProcess>(kDataKeyLdc, ldcFlag);
+template <typename Processor, typename... Args>
+void eisHandle::EnableProcessor(const char* function, int32_t flag, DataKey key, bool& enabled,
+                                const char* kind, Args&&... args) {
+    if (flag != 0) {
+        enabled = AddProcessor<Processor>(key, std::forward<Args>(args)...);
     }
-    EIS_LOGD_IF(g_switch.log.eisHandle, "initialize LDC type to %d", ldcFlag);
+    // The line names the kind: "initialize SAT type to %d" and the like.
+    if (g_switch.log.eisHandle) {
+        EIS_LOGD_IN(function, "initialize %s type to %d", kind, flag);
+    }
+}
+
+RetCode eisHandle::initializeLDCType(int32_t ldcFlag) {
+    // The processor keeps the flag value as its table kind.
+    EnableProcessor<LdcDataProcess>(__func__, ldcFlag, kDataKeyLdc, ldcEnabled, "LDC", ldcFlag);
     return RC_Success;
 }
 
 RetCode eisHandle::initializeFOVCType(int32_t fovcFlag) {
-    if (fovcFlag != 0) {
-        fovcEnabled = AddProcessor<FovcDataProcess>(kDataKeyFovc);
-    }
-    EIS_LOGD_IF(g_switch.log.eisHandle, "initialize FOVC type to %d", fovcFlag);
+    EnableProcessor<FovcDataProcess>(__func__, fovcFlag, kDataKeyFovc, fovcEnabled, "FOVC");
     return RC_Success;
 }
 
 RetCode eisHandle::initializeSATType(int32_t satFlag) {
-    if (satFlag != 0) {
-        satEnabled = AddProcessor<SatDataProcess>(kDataKeySat);
-    }
-    EIS_LOGD_IF(g_switch.log.eisHandle, "initialize SAT type to %d", satFlag);
+    EnableProcessor<SatDataProcess>(__func__, satFlag, kDataKeySat, satEnabled, "SAT");
     return RC_Success;
 }
 
 RetCode eisHandle::initializeOISType(int32_t oisFlag) {
-    if (oisFlag != 0) {
-        oisEnabled = AddProcessor<OisDataProcess>(kDataKeyOis);
-    }
-    EIS_LOGD_IF(g_switch.log.eisHandle, "initialize OIS type to %d", oisFlag);
+    EnableProcessor<OisDataProcess>(__func__, oisFlag, kDataKeyOis, oisEnabled, "OIS");
     return RC_Success;
 }
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "api/DelayPlan.h"
 #include "api/EISTNRHandle.h"
@@ -19,6 +19,7 @@
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
 namespace {
@@ -26,37 +27,17 @@ namespace {
 namespace seams = eis::platform::testing;
 using eis::platform::kLogError;
 
-void* Alloc(uint32_t size, const char*, int32_t) {
-    return ::operator new(size);
-}
-void Free(void* buffer, const char*, int32_t) {
-    ::operator delete(buffer);
-}
-qta_algo_mem_allocator_t g_allocator{Alloc, Free, nullptr};
-int g_caller;
-
-// The sample param_algo.xml with one text replaced, written beside the test's other files.
+// The sample param_algo.xml with one text replaced, in a file of this process.
 std::string AlgoFileWith(const std::string& from, const std::string& to) {
-    std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string xml = text.str();
-    xml.replace(xml.find(from), from.size(), to);
-    const std::string path =
-        ::testing::TempDir() + "/start_" + std::to_string(std::hash<std::string>{}(to)) + ".xml";
-    std::ofstream(path) << xml;
-    return path;
+    return WriteAlgoVariant(::testing::TempDir() + "/start_" + std::to_string(getpid()) + "_" +
+                                std::to_string(std::hash<std::string>{}(to)) + ".xml",
+                            {{from, to}});
 }
 
 class Stream : public ::testing::Test {
   protected:
     void SetUp() override {
-        EISTNRCreateParam param{};
-        param.streamType = 1;
-        param.allocator = &g_allocator;
-        param.allocatorSize = sizeof(qta_algo_mem_allocator_t);
-        param.callerHandle = &g_caller;
-        param.dynamicCropCallBackFunc = &g_caller;
+        EISTNRCreateParam param = PipelineCreateParam(1);
         EISTNRCreateResult result{};
         ASSERT_EQ(CreateAlgo(&handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
     }
@@ -210,15 +191,7 @@ TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
 }
 
 CalculateWarpInfoParam GoodRequest() {
-    CalculateWarpInfoParam p{};
-    p.frameRate = 30;
-    p.exposureTime = 10000.0f;
-    p.rollingShutterTime = 20.0f;
-    p.cropInfo.sensor = CropRect{4000, 3000, 4000, 2250, 0, 0};
-    p.cropInfo.isp = CropRect{4000, 2250, 4000, 2250, 0, 0};
-    p.cropInfo.eis = CropRect{1920, 1080, 1728, 972, 0, 0};
-    p.zoomInfo = ZoomInfoParam{1, 10, 1, 1};
-    return p;
+    return PipelineRequest(0, 0);
 }
 
 TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {

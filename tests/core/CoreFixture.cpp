@@ -61,7 +61,8 @@ RetCode CoreFixture::Initialize(const AlgoTypeConfig& types) {
 FrameOutput CoreFixture::Step(int32_t frameId, bool streamStop) {
     const bool processed = core.TrackStreamStop(streamStop, recordStreamStopFlag);
     core.initFrameControlFlag(ControlFlags{0, 0, 0, 0, 0, 0});
-    core.getDataInfo(FrameSamples{});
+    FrameSamples none;
+    core.getDataInfo(none);
     frame->frameId = frameId;
     frame->frameTime = 1000000 + 33333 * static_cast<int64_t>(frameId);
     frame->frameTimeNs = frame->frameTime * 1000;

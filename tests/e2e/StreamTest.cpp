@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "tests/e2e/StreamMetrics.h"
 #include "tests/e2e/SyntheticStream.h"
@@ -85,50 +86,42 @@ TEST(StillStream, GivesTheIdentityWarp) {
     }
 }
 
+// A started stream of kind 1 (worker solves every third frame) that has run `frames` frames.
+std::unique_ptr<SyntheticStream> RunningStream(int frames) {
+    auto stream = std::make_unique<SyntheticStream>(StreamSetup{});
+    EXPECT_EQ(stream->Create(), RC_Success);
+    EXPECT_EQ(stream->Start(), RC_Success);
+    for (int k = 0; k < frames; ++k) {
+        CalculateWarpInfoResult r{};
+        EXPECT_EQ(stream->Step(r), RC_Success) << k;
+    }
+    return stream;
+}
+
 // The worker may be in the middle of a solve when the caller lets go of the stream.
 TEST(StreamLifecycle, DestroyWithoutStopWhileTheWorkerIsBusy) {
     for (int frames : {8, 11, 14, 23}) {
-        StreamSetup setup;
-        auto stream = std::make_unique<SyntheticStream>(setup);
-        ASSERT_EQ(stream->Create(), RC_Success);
-        ASSERT_EQ(stream->Start(), RC_Success);
-        for (int k = 0; k < frames; ++k) {
-            CalculateWarpInfoResult r{};
-            ASSERT_EQ(stream->Step(r), RC_Success);
-        }
-        stream.reset();  // DestroyAlgo right after a solve was handed to the worker
+        RunningStream(frames).reset();  // DestroyAlgo right after a solve went to the worker
     }
 }
 
 TEST(StreamLifecycle, StopTwiceThenFramesRunOnTheCallersThread) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(12);
+    EXPECT_EQ(stream->Stop(), RC_Success);
+    EXPECT_EQ(stream->Stop(), RC_Success);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 12; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
-    EXPECT_EQ(stream.Stop(), RC_Success);
-    EXPECT_EQ(stream.Stop(), RC_Success);
     for (int k = 12; k < 30; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
+        ASSERT_EQ(stream->Step(r), RC_Success);
         EXPECT_EQ(r.resultIndex, k - 10);
     }
 }
 
 TEST(StreamLifecycle, SecondStartIsRefusedAndTheStreamGoesOn) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(12);
+    EXPECT_EQ(stream->Start(), RC_Error);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 12; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
-    EXPECT_EQ(stream.Start(), RC_Error);
     for (int k = 12; k < 16; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
+        ASSERT_EQ(stream->Step(r), RC_Success);
         EXPECT_EQ(r.resultIndex, k - 10);
         EXPECT_EQ(r.isDelayFilling, 0);
     }
@@ -137,20 +130,14 @@ TEST(StreamLifecycle, SecondStartIsRefusedAndTheStreamGoesOn) {
 // Recording stream: a stop request skips the solve but results keep coming; clearing it restarts
 // the delay line at the frame just received.
 TEST(StreamLifecycle, RecordingStopKeepsResultsAndRestartBeginsAtFrameZero) {
-    StreamSetup setup;
-    SyntheticStream stream(setup);
-    ASSERT_EQ(stream.Create(), RC_Success);
-    ASSERT_EQ(stream.Start(), RC_Success);
+    auto stream = RunningStream(20);
     CalculateWarpInfoResult r{};
-    for (int k = 0; k < 20; ++k) {
-        ASSERT_EQ(stream.Step(r), RC_Success);
-    }
     for (int k = 20; k < 25; ++k) {
-        ASSERT_EQ(stream.Step(r, /*streamStop=*/true), RC_Success);
+        ASSERT_EQ(stream->Step(r, /*streamStop=*/true), RC_Success);
         EXPECT_EQ(r.resultIndex, k - 10);
         EXPECT_EQ(r.isDelayFilling, 0);
     }
-    ASSERT_EQ(stream.Step(r), RC_Success);
+    ASSERT_EQ(stream->Step(r), RC_Success);
     EXPECT_EQ(r.resultIndex, 25);
     EXPECT_EQ(r.isDelayFilling, 1);
 }

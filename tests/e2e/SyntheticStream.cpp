@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,19 +13,6 @@ constexpr double kTremorHzX = 7.0;
 constexpr double kTremorHzY = 9.0;
 constexpr double kTremorHzZ = 5.0;
 constexpr int64_t kStreamStartUs = 1000000;
-
-void* Alloc(uint32_t size, const char*, int32_t) {
-    return ::operator new(size);
-}
-void Free(void* buffer, const char*, int32_t) {
-    ::operator delete(buffer);
-}
-qta_algo_mem_allocator_t g_allocator{Alloc, Free, nullptr};
-int g_callerContext;
-
-CropRect Crop(float srcW, float srcH, float dstW, float dstH) {
-    return CropRect{srcW, srcH, dstW, dstH, 0.0f, 0.0f};
-}
 
 }  // namespace
 
@@ -48,30 +35,10 @@ double HandMotion::RateZ(double t) const {
     return tremorZ * kTwoPi * kTremorHzZ * std::cos(kTwoPi * kTremorHzZ * t + 2.0);
 }
 
-CalculateWarpInfoParam MakeRequest(int32_t index, int64_t startUs) {
-    CalculateWarpInfoParam p{};
-    p.index = index;
-    p.timeStamp = startUs * 1000;
-    p.frameRate = 30;
-    p.exposureTime = static_cast<float>(kExposureUs);
-    p.rollingShutterTime = static_cast<float>(kReadoutUs) / 1000.0f;
-    p.baseCropRatio = 1.0f;
-    p.cropInfo.sensor = Crop(4000.0f, 3000.0f, 4000.0f, 2250.0f);
-    p.cropInfo.isp = Crop(4000.0f, 2250.0f, 4000.0f, 2250.0f);
-    p.cropInfo.eis = Crop(kSrcWidth, kSrcHeight, kDstWidth, kDstHeight);
-    p.zoomInfo = ZoomInfoParam{1.0f, 10.0f, 1.0f, 1.0f};
-    p.gyroPack.isValid = 1;
-    p.gyroPack.elementSize = sizeof(GyroData);
-    p.gyroPack.timeLevel = 3;
-    p.oisPack.isValid = 1;
-    p.oisPack.elementSize = sizeof(OISData_Interf);
-    p.oisPack.timeLevel = 3;
-    return p;
-}
-
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
+    m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
     m_nextGyroUs = kStreamStartUs - 100000;
     m_nextOisUs = m_nextGyroUs;
 }
@@ -83,29 +50,17 @@ SyntheticStream::~SyntheticStream() {
 }
 
 std::string SyntheticStream::WriteAlgoFile() const {
-    std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string xml = text.str();
-    const std::string from = "<algoType>1</algoType>";
-    xml.replace(xml.find(from), from.size(),
-                "<algoType>" + std::to_string(m_setup.algoType) + "</algoType>");
-    const std::string ois = "<oisFlag>1</oisFlag>";
-    xml.replace(xml.find(ois), ois.size(),
-                "<oisFlag>" + std::to_string(m_setup.oisFlag) + "</oisFlag>");
-    const std::string path = ::testing::TempDir() + "/e2e_kind" + std::to_string(m_setup.algoType) +
-                             "_ois" + std::to_string(m_setup.oisFlag) + "_param_algo.xml";
-    std::ofstream(path) << xml;
-    return path;
+    // One file per process: ctest runs the tests of this program side by side.
+    const std::string kind = std::to_string(m_setup.algoType);
+    const std::string ois = std::to_string(m_setup.oisFlag);
+    return WriteAlgoVariant(::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" +
+                                kind + "_ois" + ois + "_param_algo.xml",
+                            {{"<algoType>1</algoType>", "<algoType>" + kind + "</algoType>"},
+                             {"<oisFlag>1</oisFlag>", "<oisFlag>" + ois + "</oisFlag>"}});
 }
 
 uint32_t SyntheticStream::Create() {
-    EISTNRCreateParam param{};
-    param.streamType = m_setup.streamType;
-    param.allocator = &g_allocator;
-    param.allocatorSize = sizeof(qta_algo_mem_allocator_t);
-    param.callerHandle = &g_callerContext;
-    param.dynamicCropCallBackFunc = &g_callerContext;
+    EISTNRCreateParam param = PipelineCreateParam(m_setup.streamType);
     EISTNRCreateResult result{};
     return CreateAlgo(&m_handle, &param, sizeof(param), &result, sizeof(result));
 }
@@ -157,7 +112,7 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
         return ret;
     }
     CollectSamples(windows.windows[0].window.end, windows.windows[1].window.end);
-    CalculateWarpInfoParam request = MakeRequest(m_frame, startUs);
+    CalculateWarpInfoParam request = PipelineRequest(m_frame, startUs);
     request.isStreamStop = streamStop ? 1 : 0;
     request.gyroPack.data = m_gyro.data();
     request.gyroPack.dataArrayLen = m_gyro.size();

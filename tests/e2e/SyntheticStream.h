@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eis_novar.h"
+#include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
 // Camera rotation about the gyro axes, radians, as a function of time in seconds.
@@ -34,14 +35,6 @@ struct StreamSetup {
     HandMotion motion;
 };
 
-// EIS crop of the stream: 1920 x 1080 source, 10 % margin.
-constexpr float kSrcWidth = 1920.0f;
-constexpr float kSrcHeight = 1080.0f;
-constexpr float kDstWidth = 1728.0f;
-constexpr float kDstHeight = 972.0f;
-constexpr int64_t kFramePeriodUs = 33333;
-constexpr int32_t kExposureUs = 10000;
-constexpr int32_t kReadoutUs = 20000;
 constexpr int64_t kGyroPeriodUs = 2000;
 
 class SyntheticStream {
@@ -75,6 +68,3 @@ class SyntheticStream {
     std::vector<GyroData> m_gyro;
     std::vector<OISData_Interf> m_ois;
 };
-
-// A request with the stream's crop, zoom and timing for frame `index` starting at `startUs`.
-CalculateWarpInfoParam MakeRequest(int32_t index, int64_t startUs);

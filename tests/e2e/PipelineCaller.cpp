@@ -1,0 +1,69 @@
+#include "tests/e2e/PipelineCaller.h"
+
+#include <fstream>
+#include <new>
+#include <sstream>
+
+namespace {
+
+void* Alloc(uint32_t size, const char*, int32_t) {
+    return ::operator new(size, std::nothrow);
+}
+void Free(void* buffer, const char*, int32_t) {
+    ::operator delete(buffer);
+}
+qta_algo_mem_allocator_t g_allocator{Alloc, Free, nullptr};
+int g_callerContext;
+
+CropRect Crop(float srcW, float srcH, float dstW, float dstH) {
+    return CropRect{srcW, srcH, dstW, dstH, 0.0f, 0.0f};
+}
+
+}  // namespace
+
+EISTNRCreateParam PipelineCreateParam(int32_t streamType) {
+    EISTNRCreateParam param{};
+    param.streamType = streamType;
+    param.allocator = &g_allocator;
+    param.allocatorSize = sizeof(qta_algo_mem_allocator_t);
+    param.callerHandle = &g_callerContext;
+    param.dynamicCropCallBackFunc = &g_callerContext;
+    return param;
+}
+
+CalculateWarpInfoParam PipelineRequest(int32_t index, int64_t startUs) {
+    CalculateWarpInfoParam p{};
+    p.index = index;
+    p.timeStamp = startUs * 1000;
+    p.frameRate = 30;
+    p.exposureTime = static_cast<float>(kExposureUs);
+    p.rollingShutterTime = static_cast<float>(kReadoutUs) / 1000.0f;
+    p.baseCropRatio = 1.0f;
+    p.cropInfo.sensor = Crop(4000.0f, 3000.0f, 4000.0f, 2250.0f);
+    p.cropInfo.isp = Crop(4000.0f, 2250.0f, 4000.0f, 2250.0f);
+    p.cropInfo.eis = Crop(kSrcWidth, kSrcHeight, kDstWidth, kDstHeight);
+    p.zoomInfo = ZoomInfoParam{1.0f, 10.0f, 1.0f, 1.0f};
+    p.gyroPack.isValid = 1;
+    p.gyroPack.elementSize = sizeof(GyroData);
+    p.gyroPack.timeLevel = 3;
+    p.oisPack.isValid = 1;
+    p.oisPack.elementSize = sizeof(OISData_Interf);
+    p.oisPack.timeLevel = 3;
+    return p;
+}
+
+std::string WriteAlgoVariant(const std::string& path,
+                             const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string xml = text.str();
+    for (const auto& [from, to] : edits) {
+        const size_t at = xml.find(from);
+        if (at != std::string::npos) {
+            xml.replace(at, from.size(), to);
+        }
+    }
+    std::ofstream(path) << xml;
+    return path;
+}
