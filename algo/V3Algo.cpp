@@ -8,6 +8,7 @@
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "common/base/TimedBlock.h"
+#include "common/dump/CsvAppend.h"
 #include "common/thread/mthread/MThread.h"
 
 namespace {
@@ -86,10 +87,19 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
         }
     }
     if (ring != nullptr) {
-        save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
-                     AlgoDumpSwitch(), DumpPrefixText(dumpPrefix), isOsqpBypass);
+        DumpCurrentRotation(*ring, frameNum, DumpPrefixText(dumpPrefix));
     }
     return 0;
+}
+
+void V3Algo::DumpCurrentRotation(const FrameRing& ring, int32_t frameNum, const char* prefix) {
+    const uint8_t dumpSwitch = AlgoDumpSwitch();
+    if (!DumpSwitchOn(dumpSwitch)) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    save_cur_rot(ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(), dumpSwitch,
+                 prefix, isOsqpBypass);
 }
 
 void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo) {

@@ -65,6 +65,10 @@ class V3Algo : public EISAlgo {
     const OsqpSolver* Solver() const { return m_solver.get(); }
     bool PanningRotX() const { return m_panRotX; }
     bool PanningRotY() const { return m_panRotY; }
+    // With the algorithm dump on, the rotation-path row of frame `frameNum`'s final frame, read
+    // under m_lock: a run in flight writes that frame's smoothed rotation back under it. With the
+    // dump off, one bit test and no lock.
+    void DumpCurrentRotation(const FrameRing& ring, int32_t frameNum, const char* prefix);
 
   protected:
     // Fresh window data of the derived kind, objective and solver (used by the constructors).
