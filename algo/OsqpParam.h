@@ -1,44 +1,40 @@
-// The solver's view of one run's compressed matrices: owned arrays of the solver's integer and
-// float types and the two matrix headers over them.
+// The solver's input of one run: the matrix headers over the problem's compressed arrays (which
+// keep the solver's own index type and so are handed over in place), the cost row and the bound
+// rows.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "algo/CompressedColumns.h"
+#include "algo/OsqpProblem.h"
 #include "osqp.h"
 
-// Owns the arrays handed to osqp_setup; the headers are released by the solver's free, the
-// arrays by their vectors. Lives for one run.
+// Lower bound of the inequality rows: no bound in practice.
+constexpr double NEG_BOUND = -1e15;
+
+// Lives for one run; the problem must outlive it (osqp_setup copies what it needs).
 class osqp_Param {
   public:
-    osqp_Param() = default;
+    // N = 3n variables. A problem without a stored constraint entry gets N empty columns.
+    osqp_Param(OsqpProblem& problem, c_int variables);
     osqp_Param(const osqp_Param&) = delete;
     osqp_Param& operator=(const osqp_Param&) = delete;
 
-    // Copies the upper triangle of P (its column count N is the variable count).
-    void SetSquare(const CompressedColumns& upperP);
-    // Copies A: the inequality rows stacked over the equality rows, N columns.
-    void SetConstraints(const CompressedColumns& a);
-
-    csc* P() const { return m_pHeader.get(); }
-    csc* A() const { return m_aHeader.get(); }
+    const OSQPData* Data() const { return &m_data; }
+    c_int Constraints() const { return m_data.m; }
 
   private:
-    struct Arrays {
-        std::vector<c_float> values;
-        std::vector<c_int> rowIndex;
-        std::vector<c_int> colStart;
-    };
     struct HeaderFree {
         void operator()(csc* header) const { c_free(header); }
     };
     using Header = std::unique_ptr<csc, HeaderFree>;
 
-    static Header Wrap(const CompressedColumns& source, Arrays& arrays);
+    static Header Wrap(CompressedColumns& matrix);
 
-    Arrays m_p;
-    Arrays m_a;
-    Header m_pHeader;
-    Header m_aHeader;
+    Header m_p;
+    Header m_a;
+    std::vector<c_float> m_q;
+    std::vector<c_float> m_lower;  // inequality rows NEG_BOUND, equality rows their bound
+    std::vector<c_float> m_upper;
+    OSQPData m_data;
 };

@@ -50,18 +50,6 @@ kolm::NdimArray<double> RowOf(const std::vector<double>& values) {
     return row;
 }
 
-void ApplySettings(OSQPSettings& settings) {
-    {
-        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
-        osqp_set_default_settings(&settings);
-    }
-    settings.max_iter = kMaxIter;
-    settings.eps_abs = kEpsAbs;
-    settings.eps_rel = kEpsRel;
-    settings.eps_prim_inf = kEpsPrimInf;
-    settings.verbose = 1;
-}
-
 bool AllFinite(const c_float* x, int32_t count) {
     return std::all_of(x, x + count, [](c_float v) { return std::isfinite(v); });
 }
@@ -80,14 +68,19 @@ OsqpProblem OsqpProblem::FromDense(const kolm::NdimArray<double>& P,
                                    const ConstraintsMatrix& equality) {
     OsqpProblem problem;
     problem.upperP = CompressDense(P, kolm::NdimArray<double>(), true);
-    problem.q = q;
     problem.a = CompressDense(inequality.matrix, equality.matrix, false);
-    problem.inequalityBound = inequality.bound;
-    problem.equalityBound = equality.bound;
+    // Empty members stay empty: copying an empty array is refused (with its printed line).
+    for (auto [to, from] : {std::make_pair(&problem.q, &q),
+                            std::make_pair(&problem.inequalityBound, &inequality.bound),
+                            std::make_pair(&problem.equalityBound, &equality.bound)}) {
+        if (!from->isEmpty()) {
+            *to = *from;
+        }
+    }
     return problem;
 }
 
-kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
+kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
                                             const EISV3FrameProcess& frameProcess, int32_t runCount,
                                             const GypArryDataTag& rawPath, int32_t& status,
                                             PanningFlags panning) {
@@ -102,50 +95,19 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
         std::copy(raw.begin(), raw.end(), m_history);
     }
 
-    osqp_Param param;
-    {
-        EIS_TIMED_BLOCK(timer, "matrix2csc_uppertri");
-        param.SetSquare(problem.upperP);
-    }
-    {
-        EIS_TIMED_BLOCK(timer, "matrix2csc");
-        param.SetConstraints(problem.a);
-    }
-    // Inequality rows: l = NEG_BOUND, u = bound; equality rows: l = u = bound.
-    const int32_t mIn = CountOf(problem.inequalityBound);
-    const int32_t mEq = CountOf(problem.equalityBound);
-    std::vector<c_float> lower(static_cast<size_t>(mIn), NEG_BOUND);
-    std::vector<c_float> upper(static_cast<size_t>(mIn));
-    for (int32_t r = 0; r < mIn; ++r) {
-        upper[r] = problem.inequalityBound.data()[r];
-    }
-    for (int32_t r = 0; r < mEq; ++r) {
-        lower.push_back(problem.equalityBound.data()[r]);
-        upper.push_back(problem.equalityBound.data()[r]);
-    }
-    std::vector<c_float> q(static_cast<size_t>(N));
-    for (int32_t i = 0; i < N; ++i) {
-        q[i] = At(problem.q, i);
-    }
-    const c_int m = mIn + mEq;
-    OSQPData data{N,
-                  m,
-                  param.P(),
-                  param.A(),
-                  q.data(),
-                  lower.empty() ? nullptr : lower.data(),
-                  upper.empty() ? nullptr : upper.data()};
+    osqp_Param param(problem, N);
     OSQPSettings settings;
-    ApplySettings(settings);
+    FixedSolveSettings(settings);
 
     Workspace workspace;
-    const c_int setup = osqp_setup(&workspace.work, &data, &settings);
+    const c_int setup = osqp_setup(&workspace.work, param.Data(), &settings);
     if (setup != 0) {
         // The solver rejected the data: the raw path, with status and histories untouched.
         EIS_LOGE("osqp_setup failed, ret[%lld]\n", static_cast<long long>(setup));
         return RowOf(raw);
     }
     if (runCount != 0) {
+        const c_int m = param.Constraints();
         const std::vector<c_float> zeroDual(static_cast<size_t>(m > 0 ? m : 1), 0.0);
         osqp_warm_start(workspace.work, m_warmStartX, zeroDual.data());
     }
@@ -162,21 +124,40 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(const OsqpProblem& problem,
     // NaN reaches a frame record.
     const c_float* solution = workspace.work->solution->x;
     const bool failed = info.status_val < kLastUsableStatus || !AllFinite(solution, N);
+    kolm::NdimArray<double> result = PathAfterSolve(solution, failed, raw, frameProcess);
+    if (frameProcess.lookAheadNum < 0) {
+        BlendWithRaw(result, raw.data(), n, !failed, panning);
+    }
+    return result;
+}
+
+kolm::NdimArray<double> OsqpSolver::PathAfterSolve(const double* solution, bool failed,
+                                                   const std::vector<double>& raw,
+                                                   const EISV3FrameProcess& frameProcess) {
+    const int32_t n = frameProcess.windowNum;
     const int32_t calStep = frameProcess.calStep;
     const int32_t steps = calStep > 0 ? calStep : 1;
-    std::vector<double> x(solution, solution + N);
+    std::vector<double> x(solution, solution + 3 * n);
     if (failed && calStep <= 1) {
-        std::copy(m_history, m_history + N, x.begin());
+        std::copy(m_history, m_history + 3 * n, x.begin());
         ContinueHistory(x.data(), raw.data(), n, frameProcess.horizonNum, steps);
     }
     ShiftHistories(x.data(), raw.data(), failed, n, steps);
     // calStep 2 takes the raw path like the larger steps: continuing the previous path over two
     // frames is not what the continuation was made for.
-    kolm::NdimArray<double> result = RowOf(failed && calStep >= 2 ? raw : x);
-    if (frameProcess.lookAheadNum < 0) {
-        BlendWithRaw(result, raw.data(), n, !failed, panning);
+    return RowOf(failed && calStep >= 2 ? raw : x);
+}
+
+void FixedSolveSettings(OSQPSettings& settings) {
+    {
+        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
+        osqp_set_default_settings(&settings);
     }
-    return result;
+    settings.max_iter = kMaxIter;
+    settings.eps_abs = kEpsAbs;
+    settings.eps_rel = kEpsRel;
+    settings.eps_prim_inf = kEpsPrimInf;
+    settings.verbose = 1;
 }
 
 void OsqpSolver::ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,

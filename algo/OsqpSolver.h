@@ -7,32 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "algo/CompressedColumns.h"
-#include "algo/ConstraintsMatrix.h"
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
 #include "algo/NdimArray.h"
+#include "algo/OsqpProblem.h"
+#include "osqp.h"
 
 // The largest problem the histories hold: 3n <= kSolverCapacity.
 constexpr int32_t kSolverCapacity = 500;
-// Lower bound of the inequality rows: no bound in practice.
-constexpr double NEG_BOUND = -1e15;
-
-// One run's problem in compressed columns: minimise (1/2) x'Px + q'x subject to
-// inequality rows <= their bound and equality rows = their bound.
-struct OsqpProblem {
-    CompressedColumns upperP;                 // upper triangle of P, N x N (N = 3n)
-    kolm::NdimArray<double> q;                // 1 x N
-    CompressedColumns a;                      // inequality rows over equality rows, N columns
-    kolm::NdimArray<double> inequalityBound;  // 1 x m_in
-    kolm::NdimArray<double> equalityBound;    // 1 x m_eq
-
-    // The same problem from the dense objective and constraint sets.
-    static OsqpProblem FromDense(const kolm::NdimArray<double>& P, const kolm::NdimArray<double>& q,
-                                 const ConstraintsMatrix& inequality,
-                                 const ConstraintsMatrix& equality);
-};
 
 // Panning flags of the newest frame written back by the previous run.
 struct PanningFlags {
@@ -45,16 +29,19 @@ class OsqpSolver {
     // Smoothed path of the window as a 1 x 3n row (X block, Y block, Z block); n = windowNum.
     // `status` receives the solver's status unless the set-up was refused. A window of more
     // than kSolverCapacity / 3 frames (or none) gives an empty row and leaves everything as it
-    // was.
-    kolm::NdimArray<double> OsqpRun(const OsqpProblem& problem,
-                                    const EISV3FrameProcess& frameProcess, int32_t runCount,
-                                    const GypArryDataTag& rawPath, int32_t& status,
-                                    PanningFlags panning);
+    // was. The problem's arrays are handed to the solver in place.
+    kolm::NdimArray<double> OsqpRun(OsqpProblem& problem, const EISV3FrameProcess& frameProcess,
+                                    int32_t runCount, const GypArryDataTag& rawPath,
+                                    int32_t& status, PanningFlags panning);
 
     const double* History() const { return m_history; }
     const double* WarmStart() const { return m_warmStartX; }
 
   private:
+    // The path of a solve (or its fallback) and the histories shifted for the next run.
+    kolm::NdimArray<double> PathAfterSolve(const double* solution, bool failed,
+                                           const std::vector<double>& raw,
+                                           const EISV3FrameProcess& frameProcess);
     // Step of a failed solve with calStep 0 or 1: the previous path moved by the raw step.
     void ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,
                          int32_t steps) const;
@@ -69,3 +56,7 @@ class OsqpSolver {
 // after the panning correction of the newest value when the solve did not fail.
 void BlendWithRaw(kolm::NdimArray<double>& result, const double* raw, int32_t n, bool solved,
                   PanningFlags panning);
+
+// The solver settings of every run: the defaults with max_iter 3000, eps_abs and eps_rel 1e-5,
+// eps_prim_inf 1e-4 and verbose 1 (the solver prints nothing).
+void FixedSolveSettings(OSQPSettings& settings);

@@ -90,9 +90,13 @@ void Restriction::InequalityCompressed(CompressedColumns& outMatrix,
     std::vector<ConstraintsMatrix> blocks;
     blocks.reserve(n > 0 ? static_cast<size_t>(n) : 0);
     outBound = kolm::NdimArray<double>();
-    for (int32_t j = 0; j < n; ++j) {
-        blocks.push_back(FrameBlockAt(data, j));
-        outBound = kolm::NdimArray<double>::append(outBound, blocks.back().bound, 0);
+    {
+        // The frame loop keeps the timing line of the dense builder.
+        TimedBlock timer("InequalityConstraints", __LINE__, "LoopInequalityConstraints");
+        for (int32_t j = 0; j < n; ++j) {
+            blocks.push_back(FrameBlockAt(data, j));
+            outBound = kolm::NdimArray<double>::append(outBound, blocks.back().bound, 0);
+        }
     }
     const int32_t inequalityRows = kRowsPerFrame * (n > 0 ? n : 0);
     const bool withEquality = !equality.matrix.isEmpty() && equality.matrix.cols() == 3 * n;

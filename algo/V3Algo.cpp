@@ -102,10 +102,11 @@ void V3Algo::DumpCurrentRotation(const FrameRing& ring, int32_t frameNum, const 
                  prefix, isOsqpBypass);
 }
 
+// The steps of AlgoRun below name AlgoRun in their timing lines.
 void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo) {
     InitRun(algoInfo);
     {
-        EIS_TIMED_BLOCK(timer, "prepareAgloV3Data");
+        TimedBlock timer("AlgoRun", __LINE__, "prepareAgloV3Data");
         m_data->prepareAgloV3Data(ring, frameNum);
     }
     V3EISexecuteAlgo();
@@ -114,7 +115,7 @@ void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoIn
 
 void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
     {
-        EIS_TIMED_BLOCK(timer, "waitForSubThread");
+        TimedBlock timer("AlgoRun", __LINE__, "waitForSubThread");
         MThreadWait(m_pool, m_workerSlot);
     }
     context.frameNum = frameNum;
@@ -125,7 +126,7 @@ void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& conte
     // The worker reads its own copy: the core rewrites its record for the next frames while
     // this run is in flight.
     m_runContext = context;
-    EIS_TIMED_BLOCK(timer, "MThreadBoot");
+    TimedBlock timer("AlgoRun", __LINE__, "MThreadBoot");
     MThreadBoot(m_pool, m_workerSlot, &V3Algo::WorkerTask, &m_runContext);
 }
 

@@ -2,6 +2,8 @@
 // the QP solve, and the output path and pinned values kept from it.
 #include "algo/V3Algo.h"
 
+#include <utility>
+
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "common/base/TimedBlock.h"
@@ -55,7 +57,7 @@ void V3Algo::V3EISexecuteAlgo() {
         m_restriction->InequalityCompressed(problem.a, problem.inequalityBound, window, n,
                                             equality);
     }
-    problem.equalityBound = equality.bound;
+    problem.equalityBound = std::move(equality.bound);
 
     int32_t status = OsqpRetStatus();
     kolm::NdimArray<double> x;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "algo/CompressedColumns.h"
@@ -78,6 +79,28 @@ TEST(CompressedBuild, SameNonZerosAsCompressingTheDenseMatrices) {
                     EXPECT_EQ(bound.data()[k], inequality.bound.data()[k]);
                 }
             }
+        }
+    }
+}
+
+// The objective handed to the solver: a fidelity weight giving diagonal entries of exactly 2^-23
+// stores nothing, one giving 2^-22 stores the diagonal.
+TEST(CompressedBuild, DirectObjectiveKeepsTheSameThreshold) {
+    const int32_t n = 3;
+    GypArryDataTag window = MakeWindow(n);
+    const EISV3FrameProcess process{1, 0, 2, 1, n};
+    for (const auto& [wr, stored] : {std::pair{0x1p-24f, 0u}, std::pair{0x1p-23f, 3u * n}}) {
+        AlgoInfo info{};
+        for (AxisWeights& w : info.path3D) {
+            w = {0.0f, 0.0f, 0.0f, 0.0f, wr};
+        }
+        info.weightMode = 1.0f;
+        Optimization objective;
+        objective.SetParams(&info);
+        const CompressedColumns upper = objective.BuildSquareUpperCompressed(window, process);
+        EXPECT_EQ(upper.values.size(), stored) << wr;
+        for (double v : upper.values) {
+            EXPECT_EQ(v, 0x1p-22);
         }
     }
 }

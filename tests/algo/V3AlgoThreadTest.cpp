@@ -11,18 +11,11 @@
 #include "algo/V3Algo.h"
 #include "common/thread/mthread/MThread.h"
 #include "tests/algo/AlgoRing.h"
+#include "tests/algo/AlgoStream.h"
+#include "tests/algo/OneWorkerPool.h"
+#include "tests/algo/TimingLines.h"
 
 namespace {
-
-struct PoolDestroyer {
-    void operator()(MThreadPool* pool) const { MThreadDestroy(pool); }
-};
-using PoolPtr = std::unique_ptr<MThreadPool, PoolDestroyer>;
-
-PoolPtr OneWorker() {
-    const MThreadConfig config{0, 0, nullptr};
-    return PoolPtr(MThreadCreate(1, &config, nullptr));
-}
 
 RingScene Shaking() {
     RingScene scene;
@@ -34,36 +27,18 @@ RingScene Shaking() {
     return scene;
 }
 
-// Owns an algorithm that may use `pool`; the pool is released from it before the pool goes.
-struct Stream {
-    Stream(int32_t kind, const AlgoDelayConfig& plan, MThreadPool* pool, int32_t slot)
-        : algorithm(std::static_pointer_cast<V3Algo>(CreateEISAlgo(kind))), ring(EmptyRing()) {
-        algorithm->SetPool(pool);
-        algorithm->SetWorkerSlot(slot);
-        algorithm->SetDelayNum(plan.delayNum);
-        algorithm->CreateRestriction();
-        algorithm->SetFrameProcess(plan);
-        context.ring = &ring;
-        context.algoInfo = DefaultWeights(plan.delayNum);
+// The core's frame: fill the new entry, run, read the result of `delay` frames ago (the run
+// in flight writes only newer frames).
+float Step(AlgoStream& stream, int32_t frame, const RingScene& scene, int32_t delay) {
+    FillFrame(stream.ring, frame, scene);
+    stream.context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
+    stream.Run(frame);
+    if (frame < delay) {
+        return 0.0f;  // no frame is due yet
     }
-    ~Stream() {
-        algorithm->WaitWorker();
-        algorithm->SetPool(nullptr);
-    }
-
-    // The core's frame: fill the new entry, run, read the result of `delay` frames ago.
-    float Step(int32_t frame, const RingScene& scene, int32_t delay) {
-        FillFrame(ring, frame, scene);
-        context.algoInfo.path3D[0].w1 = 5.0f;  // the core rewrites its record every frame
-        algorithm->AlgoRun(&ring, frame, nullptr, nullptr, &context);
-        const frameInfo& output = ring[RingEntryBack(frame - delay > 0 ? frame - delay : 0, 0)];
-        return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
-    }
-
-    std::shared_ptr<V3Algo> algorithm;
-    FrameRing ring;
-    AlgoRunContext context;
-};
+    const frameInfo& output = stream.ring[RingEntryBack(frame - delay, 0)];
+    return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
+}
 
 void ExpectSameFrames(const FrameRing& a, const FrameRing& b, int32_t frames) {
     for (int32_t k = 0; k < frames; ++k) {
@@ -83,14 +58,14 @@ TEST(V3AlgoThreaded, WorkerRunsGiveTheInlineOutput) {
     ASSERT_NE(pool, nullptr);
     const RingScene scene = Shaking();
     const int32_t frames = 340;  // past one lap of the ring
-    Stream threaded(1, PlanD10(), pool.get(), 0);
-    Stream inlined(1, PlanD10(), nullptr, 0);
+    AlgoStream threaded(1, PlanD10(), pool.get(), 0);
+    AlgoStream inlined(1, PlanD10(), nullptr, 0);
     ASSERT_TRUE(threaded.algorithm->IsThreaded());
     ASSERT_FALSE(inlined.algorithm->IsThreaded());
     double read = 0.0;
     for (int32_t k = 0; k < frames; ++k) {
-        read += threaded.Step(k, scene, 10);
-        inlined.Step(k, scene, 10);
+        read += Step(threaded, k, scene, 10);
+        Step(inlined, k, scene, 10);
     }
     threaded.algorithm->WaitWorker();
     EXPECT_TRUE(std::isfinite(read));
@@ -143,13 +118,13 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stream stream(c.kind, c.plan, pool.get(), c.slot);
+        AlgoStream stream(c.kind, c.plan, pool.get(), c.slot);
         EXPECT_FALSE(stream.algorithm->IsThreaded());
         {
             BusyWorker busy(pool.get());
             int32_t runs = 0;
             for (int32_t k = 0; k < 40; ++k) {
-                stream.Step(k, scene, c.plan.delayNum);
+                Step(stream, k, scene, c.plan.delayNum);
                 if (stream.algorithm->GetPhase(k) == 0) {
                     ++runs;
                     // Written before AlgoRun returned: the current frame has its rotation.
@@ -162,6 +137,30 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
         }
         EXPECT_EQ(stream.context.algorithm, nullptr);
     }
+}
+
+// A run on the worker times the wait, the boot, and its three steps under eisAlgoRun.
+TEST(V3AlgoThreaded, TimedStepsOfAWorkerRun) {
+    PoolPtr pool = OneWorker();
+    ASSERT_NE(pool, nullptr);
+    const RingScene scene = Shaking();
+    AlgoStream stream(1, PlanD10(), pool.get(), 0);
+    for (int32_t k = 0; k < 7; ++k) {
+        Step(stream, k, scene, 10);
+    }
+    const std::vector<std::string> lines = TimingLinesOf([&] {
+        Step(stream, 7, scene, 10);
+        stream.algorithm->WaitWorker();
+    });
+    const char* const steps[][2] = {
+        {"AlgoRun", "waitForSubThread"},     {"AlgoRun", "MThreadBoot"},
+        {"eisAlgoRun", "prepareAgloV3Data"}, {"eisAlgoRun", "V3EISexecuteAlgo"},
+        {"eisAlgoRun", "fillOutputToFrame"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(HasTimingLine(lines, step[0], step[1])) << step[0] << " " << step[1];
+    }
+    EXPECT_EQ(lines.size(), 5u + 10u) << "and the ten lines of the solve";
 }
 
 }  // namespace
