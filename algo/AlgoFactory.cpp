@@ -3,12 +3,14 @@
 #include <new>
 
 #include "algo/V3Algo.h"
+#include "algo/V3AlgoDigital.h"
 #include "algo/V3AlgoInter.h"
 
 namespace {
 
 constexpr int32_t kGyroPath = 1;
 constexpr int32_t kGyroPathInterleaved = 2;
+constexpr int32_t kGyroAndFeaturePath = 3;
 
 template <typename T>
 std::shared_ptr<EISAlgo> Complete(T* algorithm) {
@@ -21,13 +23,14 @@ std::shared_ptr<EISAlgo> Complete(T* algorithm) {
 
 }  // namespace
 
-// Kind 3 (the feature-based path) is not available yet.
 std::shared_ptr<EISAlgo> CreateEISAlgo(int32_t algoType) {
     switch (algoType) {
         case kGyroPath:
             return Complete(new (std::nothrow) V3Algo());
         case kGyroPathInterleaved:
             return Complete(new (std::nothrow) V3AlgoInter());
+        case kGyroAndFeaturePath:
+            return Complete(new (std::nothrow) V3AlgoDigital());
         default:
             return nullptr;
     }

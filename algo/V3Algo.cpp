@@ -5,6 +5,7 @@
 #include <new>
 
 #include "algo/PathDump.h"
+#include "algo/WorkerHandOff.h"
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "common/base/TimedBlock.h"
@@ -86,20 +87,15 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
             RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
-    if (ring != nullptr) {
-        DumpCurrentRotation(*ring, frameNum, DumpPrefixText(dumpPrefix));
+    const uint8_t dumpSwitch = AlgoDumpSwitch();
+    if (ring != nullptr && DumpSwitchOn(dumpSwitch)) {
+        // The run just handed over writes smoothed rotations back into the frame the dump reads:
+        // the row waits for it, so it holds the run's result and no frame is read while written.
+        WaitWorker();
+        save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
+                     dumpSwitch, DumpPrefixText(dumpPrefix), isOsqpBypass);
     }
     return 0;
-}
-
-void V3Algo::DumpCurrentRotation(const FrameRing& ring, int32_t frameNum, const char* prefix) {
-    const uint8_t dumpSwitch = AlgoDumpSwitch();
-    if (!DumpSwitchOn(dumpSwitch)) {
-        return;
-    }
-    std::lock_guard<std::mutex> lock(m_lock);
-    save_cur_rot(ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(), dumpSwitch,
-                 prefix, isOsqpBypass);
 }
 
 // The steps of AlgoRun below name AlgoRun in their timing lines.
@@ -114,20 +110,8 @@ void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoIn
 }
 
 void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
-    {
-        TimedBlock timer("AlgoRun", __LINE__, "waitForSubThread");
-        MThreadWait(m_pool, m_workerSlot);
-    }
-    context.frameNum = frameNum;
-    context.algorithm = this;
-    if (context.ring == nullptr) {
-        context.ring = ring;
-    }
-    // The worker reads its own copy: the core rewrites its record for the next frames while
-    // this run is in flight.
-    m_runContext = context;
-    TimedBlock timer("AlgoRun", __LINE__, "MThreadBoot");
-    MThreadBoot(m_pool, m_workerSlot, &V3Algo::WorkerTask, &m_runContext);
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, context, m_runContext,
+                    &V3Algo::WorkerTask);
 }
 
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {

@@ -47,6 +47,10 @@ class V3Algo : public EISAlgo {
     // 0 on the frames that run.
     virtual int32_t GetPhase(int32_t frameNum) const;
 
+    // One run on the caller's thread, without the lock (kind 3 runs its gyro path this way when
+    // it has no worker).
+    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
+
     // Objective, constraints and solve of the sampled window; keeps the output path and the
     // pinned values for the next run.
     void V3EISexecuteAlgo();
@@ -65,10 +69,6 @@ class V3Algo : public EISAlgo {
     const OsqpSolver* Solver() const { return m_solver.get(); }
     bool PanningRotX() const { return m_panRotX; }
     bool PanningRotY() const { return m_panRotY; }
-    // With the algorithm dump on, the rotation-path row of frame `frameNum`'s final frame, read
-    // under m_lock: a run in flight writes that frame's smoothed rotation back under it. With the
-    // dump off, one bit test and no lock.
-    void DumpCurrentRotation(const FrameRing& ring, int32_t frameNum, const char* prefix);
 
   protected:
     // Fresh window data of the derived kind, objective and solver (used by the constructors).
@@ -76,8 +76,6 @@ class V3Algo : public EISAlgo {
     // The run shared by eisAlgoRun and ImuAlgoRun; `function` names the timing lines.
     int32_t RunUnderLock(const char* function, FrameRing* ring, int32_t frameNum,
                          const AlgoInfo* algoInfo);
-    // Run on the caller's thread, without the lock.
-    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
     void BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context);
     static void WorkerTask(void* arg, int32_t index);
     // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.

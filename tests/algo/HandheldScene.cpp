@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/GyroDataProcess.h"
-#include "data/GyroSample.h"
 #include "data/SensorConfig.h"
 #include "platform/TestSeams.h"
+#include "tests/algo/StreamFrames.h"
 
 namespace {
 
@@ -69,54 +69,15 @@ void HandheldScene::Rates(double t, double out[3]) {
 }
 
 void HandheldScene::PushSamplesUntil(int64_t timeUs) {
-    std::vector<std::shared_ptr<GyroSample>> samples;
-    for (; m_nextSampleUs <= timeUs; m_nextSampleUs += kGyroPeriodUs) {
-        auto sample = std::make_shared<GyroSample>();
-        double rate[3];
-        Rates(Seconds(m_nextSampleUs), rate);
-        sample->timeStamp = static_cast<uint64_t>(m_nextSampleUs);
-        sample->gyroX = rate[0];
-        sample->gyroY = rate[1];
-        sample->gyroZ = rate[2];
-        sample->timeLevel = 2;
-        samples.push_back(sample);
-    }
-    m_dataFlow.StageSamples(samples);
-    m_dataFlow.DispatchSamples();
+    PushGyroSamples(m_dataFlow, m_nextSampleUs, timeUs, kGyroPeriodUs,
+                    [](int64_t us, double rate[3]) { Rates(Seconds(us), rate); });
 }
 
 void HandheldScene::AssembleFrame(FrameRing& ring, int32_t k) {
     const int64_t frameTime = kStartUs + 100'000 + kFramePeriodUs * k;
     PushSamplesUntil(frameTime + 2 * kFramePeriodUs);
-
-    auto crop = std::make_shared<CropStruct>();
-    crop->ipefullWidth = crop->ipeoutWidth = kSrcW;
-    crop->ipefullHeight = crop->ipeoutHeight = kSrcH;
-    crop->srcW = crop->srcWCopy = kSrcW;
-    crop->srcH = crop->srcHCopy = kSrcH;
-    crop->dstW = crop->dstWOri = kDstW;
-    crop->dstH = crop->dstHOri = kDstH;
-    crop->padFreeDecayFactor = 1.0f;
-    auto timing = std::make_shared<FrameStruct>();
-    *timing = FrameStruct{};
-    timing->frameId = k;
-    timing->gridHnum = kWarpGridRows;
-    timing->gridWnum = kWarpGridCols;
-    timing->frameTime = frameTime;
-    timing->frameTimeNs = frameTime * 1000;
-    timing->focalLength = kFocalPx / kSrcW;  // relative to the image width
-    timing->rollingShutter = 20000;
-    timing->exposure_us = 8000;
-
-    frameInfo& frame = ring[RingEntryBack(k, 0)];
-    if (!frame.m_gridInfo) {
-        frame.InitialFrameInfo();
-    }
     // No rolling-shutter flag: the row matrices then carry the whole stabilising correction.
-    frame.InitialControlFlag({0, 0, 0, 0, 0, 0});
-    frame.AcceptSensorData(m_dataFlow, timing, crop);
-    frame.AcceptCropInfo(crop);
-    frame.AcceptPadFree();
-    frame.AcceptFrameInfo(timing);
-    frame.AcceptGridData(m_dataFlow);
+    AssembleRingFrame(ring, k, {0, 0, 0, 0, 0, 0}, m_dataFlow,
+                      StreamTiming(k, frameTime, kFocalPx, kSrcW, 20000, 8000),
+                      StreamCrop(kSrcW, kSrcH, kDstW, kDstH));
 }

@@ -33,9 +33,9 @@ RingScene Wobble() {
     return scene;
 }
 
-TEST(CreateEISAlgo, KindsOneAndTwoOnly) {
+TEST(CreateEISAlgo, KnownKindsOnly) {
     EXPECT_EQ(CreateEISAlgo(0), nullptr);
-    EXPECT_EQ(CreateEISAlgo(3), nullptr);
+    EXPECT_EQ(CreateEISAlgo(4), nullptr);
     EXPECT_EQ(CreateEISAlgo(-1), nullptr);
     std::shared_ptr<EISAlgo> gyro = CreateEISAlgo(1);
     std::shared_ptr<EISAlgo> inter = CreateEISAlgo(2);

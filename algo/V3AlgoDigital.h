@@ -1,0 +1,95 @@
+// Kind 3 of the smoothing algorithm: the gyro path of kind 1 (its inner algorithm), then a
+// feature-based translation path: the residual displacement of matched feature points, once
+// both images are stabilised by the gyro path, accumulated into a per-frame path in x and y,
+// smoothed per axis within the frames' margins and written into the output frames' warp as one
+// translation per grid row. A per-frame reduce factor fades the translation out while the camera
+// pans or the exposure is short; a tripod frame at the output position skips the feature step.
+//
+// Thread-safety: the public operations are called from the core's thread. A threaded run
+// (EisAlgoRun on the worker) runs the inner gyro run under the inner algorithm's lock, then the
+// feature step without a lock of its own: it reads and writes only window frames, which the core
+// does not touch while the run is in flight. The flags and statuses that the per-frame dump reads
+// while a run is in flight are atomics. At most one run is in flight; the destructor waits.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "algo/EISAlgo.h"
+#include "algo/NdimArray.h"
+#include "algo/OptimizationDigital.h"
+#include "algo/OsqpSolverDigital.h"
+#include "algo/RestrictionDigital.h"
+#include "algo/V3Algo.h"
+#include "algo/V3DigitalData.h"
+#include "geometry/Point2.h"
+
+// Range of the reduce counter: 0 keeps the whole feature correction, 15 none of it.
+constexpr int32_t kMaxReduceCount = 15;
+
+class V3AlgoDigital : public EISAlgo {
+  public:
+    V3AlgoDigital();
+    ~V3AlgoDigital() override;
+
+    // The feature path's weights and window (the gyro path's are the inner algorithm's).
+    int32_t InitRun(const AlgoInfo* algoInfo) override;
+    int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
+                    MThreadPool* pool, AlgoRunContext* context) override;
+    void CreateRestriction() override;
+    void SetFrameProcess(const AlgoDelayConfig& delayConfig) override;
+    bool IsThreaded() const override;
+    void WaitWorker() override;
+    void SetOsqpBypass(bool bypass) override;
+    // Makes the next gyro and feature runs first runs; the reduce counter is kept.
+    void ResetRunCount() override;
+
+    // The worker's run: the gyro run of the inner algorithm, then, unless the output frame
+    // stands on a tripod, the feature window, its two solves and the write-back.
+    virtual int32_t EisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    // The reduce factor of the three frames lookAheadNum - calStep + 1 .. - 1 frames before
+    // `frameNum`, moving the counter one step per frame (up while panning or under-exposed).
+    virtual void DigReduceSmooth(FrameRing& ring, int32_t frameNum);
+
+    // The two feature solves of the sampled window; keeps the output pairs and the pinned values.
+    void V3EISexecuteAlgo();
+    // The smoothed translation into the output frames, their row offsets and warp grid.
+    void WriteBackFeaturePath(FrameRing& ring, int32_t frameNum);
+
+    // False when a member could not be allocated.
+    bool IsComplete() const;
+    const V3Algo& Inner() const { return *m_inner; }
+    bool OsqpBypass() const { return isOsqpBypass.load(std::memory_order_relaxed); }
+    int32_t OsqpStateX() const { return osqpStateX.load(std::memory_order_relaxed); }
+    int32_t OsqpStateY() const { return osqpStateY.load(std::memory_order_relaxed); }
+    int32_t RunCount() const { return m_runCount; }
+    int32_t ReduceCount() const { return m_reduceCount; }
+    const std::vector<Point2d>& DigOutput() const { return m_digOutput; }
+    const std::vector<double>& DigPinned(DigitalAxis axis) const {
+        return axis == kDigitalX ? m_digPinnedX : m_digPinnedY;
+    }
+    const V3DigitalData& Data() const { return *m_data; }
+
+  private:
+    static void WorkerTask(void* arg, int32_t index);
+    void StorePinned(const kolm::NdimArray<double>& x, std::vector<double>& pinned) const;
+
+    std::atomic<bool> isOsqpBypass{false};  // tripod flag of the current run
+    std::atomic<int32_t> osqpStateX{0};     // statuses of the last feature solves; 0 before any
+    std::atomic<int32_t> osqpStateY{0};
+    EISV3FrameProcess m_frameProcess{};
+    std::shared_ptr<V3DigitalData> m_data;
+    std::shared_ptr<OptimizationDigital> m_optimization;
+    std::shared_ptr<RestrictionDigital> m_restriction;
+    std::shared_ptr<OsqpSolverDigital> m_solver;
+    std::shared_ptr<V3Algo> m_inner;   // the gyro path
+    int32_t m_runCount = 0;            // feature runs since construction or reset
+    std::vector<double> m_digPinnedX;  // values pinned in the next feature solve
+    std::vector<double> m_digPinnedY;
+    std::vector<Point2d> m_digOutput;  // solved translation per output slot, oldest first
+    int32_t m_reduceCount = 0;         // 0 .. kMaxReduceCount
+
+    AlgoRunContext m_runContext;  // the worker's copy of the core's hand-off record
+};
