@@ -1,6 +1,7 @@
 #include "api/WarpResultFill.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "api/FrameRecords.h"
 #include "common/base/Log.h"
@@ -13,20 +14,20 @@ constexpr size_t kCornerCount = 4;
 constexpr int32_t kNoOisAdvice = -1;
 
 // A matrix list that does not hold a 3x3 matrix (a frame never warped) is given as the identity:
-// a zero matrix would collapse the caller's image.
-void WriteMatrix(const std::vector<double>& values, float out[kMatrixValues]) {
-    if (values.size() != kMatrixValues) {
-        for (size_t k = 0; k < kMatrixValues; ++k) {
-            out[k] = k % 4 == 0 ? 1.0f : 0.0f;
-        }
-        return;
-    }
+// a zero matrix would collapse the caller's image. `out` is a field of the packed result: it is
+// written byte-wise.
+void WriteMatrix(const std::vector<double>& values, void* out) {
+    float matrix[kMatrixValues];
     for (size_t k = 0; k < kMatrixValues; ++k) {
-        out[k] = static_cast<float>(values[k]);
+        matrix[k] = values.size() == kMatrixValues ? static_cast<float>(values[k])
+                                                   : (k % 4 == 0 ? 1.0f : 0.0f);
     }
+    std::memcpy(out, matrix, sizeof(matrix));
 }
 
-void LogMatrix(const char* name, int32_t streamType, const float m[kMatrixValues]) {
+void LogMatrix(const char* name, int32_t streamType, const void* packed) {
+    float m[kMatrixValues];
+    std::memcpy(m, packed, sizeof(m));
     EIS_LOGD_FLOW_IN(kEntry, "stream %d, %s [%f,%f,%f],[%f,%f,%f],[%f,%f,%f]", streamType, name,
                      m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
 }

@@ -24,6 +24,9 @@
 
 namespace {
 
+// Result fields sit at odd offsets of packed records: the checks take them as copies (+field),
+// never by reference.
+
 namespace seams = eis::platform::testing;
 using eis::platform::kLogError;
 
@@ -152,21 +155,22 @@ TEST_F(Stream, MissingOisEntryOfTheCurrentCameraFailsTheStart) {
               RC_NullPointer);
 }
 
-TEST_F(Stream, KindsWithoutAnAlgorithmFailTheStartCleanly) {
-    struct KindCase {
-        int32_t kind;
-        uint8_t isOrbOpen;
-    };
-    for (KindCase c : {KindCase{3, 1}, KindCase{4, 0}}) {
-        device.algoPath = AlgoFileWith("<algoType>1</algoType>",
-                                       "<algoType>" + std::to_string(c.kind) + "</algoType>");
-        startResult = EISTNRStartResult{};
-        EXPECT_EQ(Start(), RC_InitFailed) << c.kind;
-        EXPECT_EQ(startResult.isOrbOpen, c.isOrbOpen);
-        EXPECT_FALSE(Target().core);
-        EXPECT_FALSE(Target().threadPool);
-        EXPECT_FALSE(Target().started);
-    }
+// The feature-based kind opens the feature evaluation; a kind outside 1..3 has no algorithm
+// and fails the start without leaving a core or a worker behind.
+TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>3</algoType>");
+    EXPECT_EQ(Start(), RC_Success);
+    EXPECT_EQ(+startResult.isOrbOpen, 1);
+    EXPECT_TRUE(Target().threadPool);
+    DestroyAlgo(handle);
+    SetUp();
+    device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>4</algoType>");
+    startResult = EISTNRStartResult{};
+    EXPECT_EQ(Start(), RC_InitFailed);
+    EXPECT_EQ(+startResult.isOrbOpen, 0);
+    EXPECT_FALSE(Target().core);
+    EXPECT_FALSE(Target().threadPool);
+    EXPECT_FALSE(Target().started);
 }
 
 TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
@@ -179,15 +183,15 @@ TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
     GetTimeIntervalResult result{};
     std::memset(&result, 0xAB, sizeof(result));
     ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
-    EXPECT_EQ(result.windows[0].window.start, 971333);
-    EXPECT_EQ(result.windows[0].window.end, 1028834);
-    EXPECT_EQ(result.windows[1].window.start, 968333);
-    EXPECT_EQ(result.windows[1].window.end, 1025834);
+    EXPECT_EQ(+result.windows[0].window.start, 971333);
+    EXPECT_EQ(+result.windows[0].window.end, 1028834);
+    EXPECT_EQ(+result.windows[1].window.start, 968333);
+    EXPECT_EQ(+result.windows[1].window.end, 1025834);
     for (int k = 2; k < EIS_TIME_WINDOW_COUNT; ++k) {
-        EXPECT_EQ(result.windows[k].window.start, 971333);
-        EXPECT_EQ(result.windows[k].window.end, 1028834);
+        EXPECT_EQ(+result.windows[k].window.start, 971333);
+        EXPECT_EQ(+result.windows[k].window.end, 1028834);
     }
-    EXPECT_EQ(result.reserved[0], 0xAB);
+    EXPECT_EQ(+result.reserved[0], 0xAB);
 }
 
 CalculateWarpInfoParam GoodRequest() {
@@ -215,9 +219,9 @@ TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {
     request.cameraIndex = 0;
     ASSERT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
               RC_Success);
-    EXPECT_EQ(result.isDelayFilling, 1);
-    EXPECT_EQ(result.cornerListFlag, 1);
-    EXPECT_EQ(result.eisSrcHeight, 1080);
+    EXPECT_EQ(+result.isDelayFilling, 1);
+    EXPECT_EQ(+result.cornerListFlag, 1);
+    EXPECT_EQ(+result.eisSrcHeight, 1080);
 }
 
 struct ValueCase {

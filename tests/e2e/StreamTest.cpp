@@ -11,6 +11,9 @@
 
 namespace {
 
+// Result fields sit at odd offsets of packed records: the checks take them as copies (+field),
+// never by reference.
+
 constexpr int kFrames = 300;
 // Tremor share the output may keep, and the largest correction a stream that follows a
 // 0.02 rad/s pan may need (the margin is 96 x 54 pixels; lagging the pan would reach it within
@@ -31,7 +34,7 @@ TEST_P(HandheldStream, CounterRotatesTheTremorFollowsThePanAndShowsNoBorder) {
     for (int k = 0; k < kFrames; ++k) {
         CalculateWarpInfoResult result{};
         ASSERT_EQ(stream.Step(result), RC_Success) << "frame " << k;
-        EXPECT_EQ(result.resultIndex, k < 10 ? 0 : k - 10);
+        EXPECT_EQ(+result.resultIndex, k < 10 ? 0 : k - 10);
         recorder.Add(result);
     }
     ASSERT_EQ(stream.Stop(), RC_Success);
@@ -47,7 +50,7 @@ TEST_P(HandheldStream, CounterRotatesTheTremorFollowsThePanAndShowsNoBorder) {
     EXPECT_EQ(f.framesOutsideSource, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "kind" + std::to_string(info.param); });
 
 // Without motion every output frame is the unwarped crop: the grid on its reference positions,
@@ -68,21 +71,21 @@ TEST(StillStream, GivesTheIdentityWarp) {
         ASSERT_EQ(stream.Step(r), RC_Success);
         for (int i = 0; i < 27; ++i) {
             for (int j = 0; j < 35; ++j) {
-                ASSERT_FLOAT_EQ(r.warpGrid.points[i * 35 + j][0], stepX * j - offsetX) << k;
-                ASSERT_FLOAT_EQ(r.warpGrid.points[i * 35 + j][1], stepY * i - offsetY) << k;
+                ASSERT_FLOAT_EQ(+r.warpGrid.points[i * 35 + j][0], stepX * j - offsetX) << k;
+                ASSERT_FLOAT_EQ(+r.warpGrid.points[i * 35 + j][1], stepY * i - offsetY) << k;
             }
         }
         for (int v = 0; v < 9; ++v) {
             const float identity = v % 4 == 0 ? 1.0f : 0.0f;
-            ASSERT_FLOAT_EQ(r.interStabMatrix[v], identity) << k;
-            ASSERT_FLOAT_EQ(r.interAlignMatrix[v], identity) << k;
+            ASSERT_FLOAT_EQ(+r.interStabMatrix[v], identity) << k;
+            ASSERT_FLOAT_EQ(+r.interAlignMatrix[v], identity) << k;
         }
-        for (double corner : r.warpCornersDiffList) {
-            ASSERT_EQ(corner, 0.0) << k;
+        for (int c = 0; c < 8; ++c) {
+            ASSERT_EQ(+r.warpCornersDiffList[c], 0.0) << k;
         }
-        EXPECT_EQ(r.warpGrid.inputWidth, 1920);
-        EXPECT_EQ(r.warpGrid.outputHeight, 972);
-        EXPECT_EQ(r.eisSrcWidth, 1920);
+        EXPECT_EQ(+r.warpGrid.inputWidth, 1920);
+        EXPECT_EQ(+r.warpGrid.outputHeight, 972);
+        EXPECT_EQ(+r.eisSrcWidth, 1920);
     }
 }
 
@@ -112,7 +115,7 @@ TEST(StreamLifecycle, StopTwiceThenFramesRunOnTheCallersThread) {
     CalculateWarpInfoResult r{};
     for (int k = 12; k < 30; ++k) {
         ASSERT_EQ(stream->Step(r), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
+        EXPECT_EQ(+r.resultIndex, k - 10);
     }
 }
 
@@ -122,8 +125,8 @@ TEST(StreamLifecycle, SecondStartIsRefusedAndTheStreamGoesOn) {
     CalculateWarpInfoResult r{};
     for (int k = 12; k < 16; ++k) {
         ASSERT_EQ(stream->Step(r), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
-        EXPECT_EQ(r.isDelayFilling, 0);
+        EXPECT_EQ(+r.resultIndex, k - 10);
+        EXPECT_EQ(+r.isDelayFilling, 0);
     }
 }
 
@@ -134,12 +137,12 @@ TEST(StreamLifecycle, RecordingStopKeepsResultsAndRestartBeginsAtFrameZero) {
     CalculateWarpInfoResult r{};
     for (int k = 20; k < 25; ++k) {
         ASSERT_EQ(stream->Step(r, /*streamStop=*/true), RC_Success);
-        EXPECT_EQ(r.resultIndex, k - 10);
-        EXPECT_EQ(r.isDelayFilling, 0);
+        EXPECT_EQ(+r.resultIndex, k - 10);
+        EXPECT_EQ(+r.isDelayFilling, 0);
     }
     ASSERT_EQ(stream->Step(r), RC_Success);
-    EXPECT_EQ(r.resultIndex, 25);
-    EXPECT_EQ(r.isDelayFilling, 1);
+    EXPECT_EQ(+r.resultIndex, 25);
+    EXPECT_EQ(+r.isDelayFilling, 1);
 }
 
 }  // namespace
