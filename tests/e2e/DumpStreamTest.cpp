@@ -1,6 +1,6 @@
 // Debug CSV dumps of whole streams through the exported functions: both dump switches on for
-// 20 frames write every file once headed with the expected rows; a second stream with the same
-// prefix appends its own header; a missing dump directory changes nothing but the error lines.
+// 20 frames write the thirteen files once headed with the expected rows; a second stream with the
+// same prefix appends its own header; a missing dump directory changes nothing but the error lines.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -27,25 +27,45 @@ constexpr int kDelay = 10;
 constexpr int32_t kStreamType = 3;
 constexpr int kCalStep = 3;
 constexpr int kGridPoints = 27 * 35;
+// Feature pairs are taken only from frames exposed at least the tuning's expoThreshDisReduce.
+constexpr int32_t kLongExposureUs = 80000;
+constexpr int kPointsPerFrame = 5;
 
 // Samples the streams hand over, summed over all frames.
 struct SentSamples {
     size_t gyro = 0;
     size_t ois = 0;
+    size_t featurePoints = 0;
 };
 
-// Kind 1 with OIS, FOVC and spatial alignment on, one identity alignment matrix per frame.
+SatMatrix IdentityAlignment() {
+    SatMatrix m{};
+    m.T[0] = m.T[4] = m.T[8] = 1.0f;
+    return m;
+}
+
+// The same few points in both images of every frame.
+FeatureFrame StillFeatures() {
+    FeatureFrame f{};
+    f.pointCount = kPointsPerFrame;
+    for (int k = 0; k < kPointsPerFrame; ++k) {
+        f.coordA[k] = f.coordC[k] = 300.0f + 200.0f * k;
+        f.coordB[k] = f.coordD[k] = 200.0f + 100.0f * k;
+    }
+    return f;
+}
+
+// OIS, FOVC and spatial alignment on, one identity alignment matrix and (used by kind 3) one
+// feature frame per request, long exposures.
 StreamSetup DumpedStream(int32_t algoType, SentSamples& sent) {
-    static const SatMatrix kIdentity = [] {
-        SatMatrix m{};
-        m.T[0] = m.T[4] = m.T[8] = 1.0f;
-        return m;
-    }();
+    static const SatMatrix kIdentity = IdentityAlignment();
+    static const FeatureFrame kFeatures = StillFeatures();
     StreamSetup setup;
     setup.algoType = algoType;
     setup.oisFlag = 1;
     setup.streamType = kStreamType;
     setup.delayFrames = kDelay;
+    setup.exposureUs = kLongExposureUs;
     setup.algoEdits = {{"<fovcFlag>0</fovcFlag>", "<fovcFlag>1</fovcFlag>"},
                        {"<satFlag>0</satFlag>", "<satFlag>1</satFlag>"}};
     setup.amendRequest = [&sent](CalculateWarpInfoParam& request) {
@@ -55,8 +75,11 @@ StreamSetup DumpedStream(int32_t algoType, SentSamples& sent) {
         request.satDataPack.elementSize = sizeof(SatMatrix);
         request.satDataPack.dataArrayLen = 1;
         request.satDataPack.timeLevel = 3;
+        request.featurePack.frames = &kFeatures;
+        request.featurePack.frameCount = 1;
         sent.gyro += request.gyroPack.dataArrayLen;
         sent.ois += request.oisPack.dataArrayLen;
+        sent.featurePoints += kPointsPerFrame;
     };
     return setup;
 }
@@ -68,6 +91,7 @@ std::map<std::string, size_t> ExpectedRows(const SentSamples& sent) {
         {"gyro.csv", sent.gyro},
         {"ois.csv", sent.ois},
         {"ois_calibration.csv", sent.ois},
+        {"feature.csv", sent.featurePoints},
         {"sat.csv", frames},
         {"fovc.csv", frames},
         {"frame.csv", frames},
@@ -80,6 +104,7 @@ std::map<std::string, size_t> ExpectedRows(const SentSamples& sent) {
         {"stabMatrix.csv", frames - kDelay},
         // From frame delayNum - calStep on, one row per frame handed over.
         {"rot_out.csv", frames - (kDelay - kCalStep)},
+        {"feature_out.csv", frames - (kDelay - kCalStep)},
     };
 }
 
@@ -142,8 +167,8 @@ TEST_F(DumpStream, WritesEveryFileOnceHeadedAndASecondStreamAppendsItsOwnHeader)
     DumpWorkDir dir;
     SentSamples firstSent;
     SentSamples secondSent;
-    SyntheticStream first(DumpedStream(1, firstSent));
-    SyntheticStream second(DumpedStream(1, secondSent));
+    SyntheticStream first(DumpedStream(3, firstSent));
+    SyntheticStream second(DumpedStream(3, secondSent));
     AwaitFreshSecond();
     ASSERT_EQ(first.Create(), RC_Success);
     ASSERT_EQ(first.Start(), RC_Success);
@@ -155,7 +180,8 @@ TEST_F(DumpStream, WritesEveryFileOnceHeadedAndASecondStreamAppendsItsOwnHeader)
     std::map<std::string, FileCount> counts = CountFiles(dir, prefix);
     EXPECT_EQ(prefix.rfind("d10_s3_", 0), 0u) << prefix;  // delayNum, stream type, start time
     const std::map<std::string, size_t> expected = ExpectedRows(firstSent);
-    ASSERT_EQ(counts.size(), expected.size());
+    ASSERT_EQ(counts.size(), 13u);
+    ASSERT_EQ(expected.size(), 13u);
     for (const auto& [suffix, rows] : expected) {
         EXPECT_EQ(counts[suffix].headers, 1u) << suffix;
         EXPECT_EQ(counts[suffix].rows, rows) << suffix;

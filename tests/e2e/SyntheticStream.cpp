@@ -112,7 +112,7 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
     GetTimeIntervalParam windowParam{};
     windowParam.sofFrame = startUs;
     windowParam.frameTime = static_cast<int32_t>(kFramePeriodUs);
-    windowParam.exposureTime = kExposureUs;
+    windowParam.exposureTime = m_setup.exposureUs;
     windowParam.rollingShutterTime = kReadoutUs;
     GetTimeIntervalResult windows{};
     uint32_t ret =
@@ -123,6 +123,7 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
     CollectSamples(windows.windows[0].window.end, windows.windows[1].window.end);
     CalculateWarpInfoParam request = PipelineRequest(m_frame, startUs);
     request.isStreamStop = streamStop ? 1 : 0;
+    request.exposureTime = static_cast<float>(m_setup.exposureUs);
     request.gyroPack.data = m_gyro.data();
     request.gyroPack.dataArrayLen = m_gyro.size();
     request.oisPack.data = m_ois.data();

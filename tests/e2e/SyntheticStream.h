@@ -34,6 +34,7 @@ struct StreamSetup {
     int32_t oisFlag = 0;     // a camera without OIS
     int32_t streamType = 1;  // recording
     uint64_t delayFrames = 10;
+    int32_t exposureUs = kExposureUs;
     HandMotion motion;
     // Further (from, to) edits of the stream's param_algo.xml, such as switching FOVC on.
     std::vector<std::pair<std::string, std::string>> algoEdits;
