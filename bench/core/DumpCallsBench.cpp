@@ -4,16 +4,11 @@
 // with them on, for comparison, the same frame dumped into a temporary directory.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "algo/FeatureOutDump.h"
 #include "algo/PathDump.h"
 #include "core/FrameDump.h"
 #include "data/SensorDump.h"
+#include "tests/support/DumpWorkDir.h"
 
 namespace {
 
@@ -79,22 +74,12 @@ void BM_DumpCallsOfOneFrameSwitchesOff(benchmark::State& state) {
 BENCHMARK(BM_DumpCallsOfOneFrameSwitchesOff);
 
 void BM_DumpCallsOfOneFrameSwitchesOn(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    std::string root = (fs::temp_directory_path() / "eis_dump_bench_XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    fs::create_directories(fs::path(root) / "data/vendor/camera");
-    fs::current_path(root);
+    const DumpWorkDir dir;
     const FrameDumpInput in = MakeInput();
     int32_t n = 100;
     for (auto _ : state) {
         DumpOneFrame(in, n++, 1, 1);
     }
-    fs::current_path(previous);
-    fs::remove_all(root);
 }
 BENCHMARK(BM_DumpCallsOfOneFrameSwitchesOn)->Unit(benchmark::kMicrosecond);
 
