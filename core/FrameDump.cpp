@@ -86,8 +86,11 @@ int32_t save_grid_data(const frameInfo& frame, int32_t counter, uint8_t dumpSwit
 
 int32_t saveStabMatrix(const frameInfo& frame, int32_t counter, const AlgoInfo& algoInfo,
                        uint8_t dumpSwitch, const char* prefix) {
+    if (!DumpSwitchOn(dumpSwitch)) {
+        return 0;
+    }
     const int64_t gate = StabMatrixGate(algoInfo);
-    if (!DumpSwitchOn(dumpSwitch) || frame.ersFlag == 0 || counter < gate) {
+    if (frame.ersFlag == 0 || counter < gate) {
         return 0;
     }
     // The header goes with the first counter dumped (0 only when the gate is 0 or below), so a
