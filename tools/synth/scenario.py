@@ -1,0 +1,125 @@
+"""Handheld camera scenarios: the true camera rotation over time and the sensor streams it causes.
+
+Conventions (shared with tools/report):
+- Rotations are given in the gyro's axes. The gyro is mounted so that, in the camera's own frame
+  (x right, y down, z along the optical axis), gyro x points up, gyro y points left and gyro z
+  points back out of the lens: `GYRO_TO_CAMERA` below. That is a right-handed mounting; rotating
+  about gyro x moves the image sideways, about gyro y up and down, about gyro z rolls it.
+- `rotation(t)` is the world-from-gyro rotation at time t (seconds), identity at t = 0; the
+  gyro measures the body rate w with dR/dt = R [w]x.
+- Times in the log are nanoseconds of one clock (the frame clock); the gyro stamps run ahead of
+  it by `gyro_lead_us`, the lag that the tuning's gyro offset corrects.
+"""
+
+import numpy as np
+
+GYRO_TO_CAMERA = np.array([[0.0, -1.0, 0.0], [-1.0, 0.0, 0.0], [0.0, 0.0, -1.0]])
+
+PRESETS = ("tremor", "walk", "pan")
+
+
+def rotvec_to_matrix(v):
+    """Rodrigues for an array of rotation vectors (..., 3) -> (..., 3, 3)."""
+    v = np.asarray(v, dtype=float)
+    theta = np.linalg.norm(v, axis=-1)[..., None, None]
+    safe = np.where(theta < 1e-12, 1.0, theta)
+    k = v / safe[..., 0]
+    kx, ky, kz = k[..., 0], k[..., 1], k[..., 2]
+    zero = np.zeros_like(kx)
+    kmat = np.stack([np.stack([zero, -kz, ky], -1), np.stack([kz, zero, -kx], -1),
+                     np.stack([-ky, kx, zero], -1)], -2)
+    eye = np.broadcast_to(np.eye(3), kmat.shape)
+    r = eye + np.sin(theta) * kmat + (1.0 - np.cos(theta)) * (kmat @ kmat)
+    return np.where(theta < 1e-12, eye + _skew(v), r)
+
+
+def _skew(v):
+    x, y, z = v[..., 0], v[..., 1], v[..., 2]
+    zero = np.zeros_like(x)
+    return np.stack([np.stack([zero, -z, y], -1), np.stack([z, zero, -x], -1),
+                     np.stack([-y, x, zero], -1)], -2)
+
+
+def matrix_to_rotvec(r):
+    """Inverse of rotvec_to_matrix for rotations well below pi."""
+    cos = np.clip((np.trace(r, axis1=-2, axis2=-1) - 1.0) / 2.0, -1.0, 1.0)
+    theta = np.arccos(cos)
+    axis = np.stack([r[..., 2, 1] - r[..., 1, 2], r[..., 0, 2] - r[..., 2, 0],
+                     r[..., 1, 0] - r[..., 0, 1]], -1)
+    scale = np.where(theta < 1e-9, 0.5, theta / (2.0 * np.sin(np.maximum(theta, 1e-9))))
+    return axis * scale[..., None]
+
+
+class BandNoise:
+    """A smooth random signal with its power between low_hz and high_hz (falling as 1/f) and
+    the given RMS: a fixed sum of sinusoids of random phase, so any time can be evaluated."""
+
+    def __init__(self, rng, low_hz, high_hz, rms, seconds):
+        self.freqs = np.linspace(low_hz, high_hz, 48)
+        self.amps = rng.uniform(0.7, 1.3, self.freqs.size) / self.freqs
+        self.phases = rng.uniform(0.0, 2.0 * np.pi, self.freqs.size)
+        grid = np.linspace(0.0, seconds, 4096)
+        self.amps *= rms / max(np.std(self._raw(grid)), 1e-12)
+
+    def _raw(self, t):
+        return np.sum(self.amps[:, None] *
+                      np.sin(2.0 * np.pi * self.freqs[:, None] * t[None, :] +
+                             self.phases[:, None]), axis=0)
+
+    def __call__(self, t):
+        return self._raw(t)
+
+
+def smooth_step(t, start, end):
+    """0 before start, 1 after end, a cosine ramp of velocity in between (a pan's angle)."""
+    u = np.clip((t - start) / (end - start), 0.0, 1.0)
+    return u - np.sin(2.0 * np.pi * u) / (2.0 * np.pi)
+
+
+class Scenario:
+    """The true motion of one preset; angles(t) are rotation vectors in gyro axes, radians."""
+
+    def __init__(self, preset, seed, seconds):
+        if preset not in PRESETS:
+            raise ValueError("unknown preset %r (known: %s)" % (preset, ", ".join(PRESETS)))
+        self.preset = preset
+        self.seconds = seconds
+        self.rng = np.random.default_rng(seed)
+        self.components = self._components()
+
+    def _components(self):
+        """(axis, function of time) pairs whose sum is the rotation vector."""
+        deg = np.pi / 180.0
+        rng, seconds = self.rng, self.seconds + 2.0
+        tremor = {"tremor": (0.22, 0.22, 0.12), "walk": (0.08, 0.08, 0.05),
+                  "pan": (0.15, 0.15, 0.08)}[self.preset]
+        parts = [(axis, BandNoise(rng, 2.0, 15.0, rms * deg, seconds))
+                 for axis, rms in enumerate(tremor)]
+        # the slow wander of a hand, below the stabilisation band
+        parts += [(axis, BandNoise(rng, 0.1, 0.6, 0.15 * deg, seconds)) for axis in (0, 1)]
+        if self.preset == "walk":
+            step = rng.uniform(1.8, 2.1)
+            for axis, freq, amp in ((1, step, 0.7), (0, step / 2.0, 0.45), (2, step / 2.0, 0.35)):
+                phase = rng.uniform(0.0, 2.0 * np.pi)
+                parts.append((axis, lambda t, f=freq, a=amp * deg, p=phase:
+                              a * np.sin(2.0 * np.pi * f * t + p)))
+        if self.preset == "pan":
+            end = self.seconds - 1.5
+            parts.append((0, lambda t: 24.0 * deg * smooth_step(t, 1.0, end)))
+        return parts
+
+    def angles(self, t):
+        t = np.atleast_1d(np.asarray(t, dtype=float))
+        out = np.zeros((t.size, 3))
+        for axis, function in self.components:
+            out[:, axis] += function(t)
+        return out
+
+    def rotation(self, t):
+        return rotvec_to_matrix(self.angles(t))
+
+    def body_rate(self, t, h=2e-4):
+        """Gyro-frame angular rate (rad/s) from the rotation by a central difference."""
+        r0 = self.rotation(np.asarray(t) - h)
+        r1 = self.rotation(np.asarray(t) + h)
+        return matrix_to_rotvec(np.swapaxes(r0, -1, -2) @ r1) / (2.0 * h)
