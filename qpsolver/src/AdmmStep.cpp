@@ -7,60 +7,63 @@
 namespace eis::qp {
 namespace {
 
-void BuildRhs(OSQPSolverState& s) {
-    const c_int n = s.n();
-    const c_float sigma = s.settings.sigma;
-    c_float* rhs = s.xzTilde.data();
-    for (c_int j = 0; j < n; ++j) {
-        rhs[j] = sigma * s.xPrev[j] - s.q[j];
-    }
-    for (c_int i = 0; i < s.m(); ++i) {
-        rhs[n + i] = s.zPrev[i] - s.rhoInvVec[i] * s.y[i];
-    }
-}
-
-// After the solve the z block holds nu; z tilde = (z_prev - y / rho) + nu / rho.
-void RecoverZTilde(OSQPSolverState& s) {
-    const c_int n = s.n();
-    c_float* zt = s.xzTilde.data() + n;
-    for (c_int i = 0; i < s.m(); ++i) {
-        const c_float rhsZ = s.zPrev[i] - s.rhoInvVec[i] * s.y[i];
-        zt[i] = rhsZ + s.rhoInvVec[i] * zt[i];
-    }
-}
-
-void RelaxX(OSQPSolverState& s, c_float alpha, c_float beta) {
-    const c_float* xt = s.xzTilde.data();
+// x = alpha x~ + (1 - alpha) x_prev, and the step delta x.
+void RelaxX(OSQPSolverState& s, const c_float* xt, c_float alpha, c_float beta) {
+    const c_float* xPrev = s.xPrev;
+    c_float* x = s.x;
+    c_float* dx = s.deltaX.data();
     for (c_int j = 0; j < s.n(); ++j) {
-        s.x[j] = alpha * xt[j] + beta * s.xPrev[j];
-        s.deltaX[j] = s.x[j] - s.xPrev[j];
+        x[j] = alpha * xt[j] + beta * xPrev[j];
+        dx[j] = x[j] - xPrev[j];
     }
 }
 
-void RelaxZAndY(OSQPSolverState& s, c_float alpha, c_float beta) {
-    const c_float* zt = s.xzTilde.data() + s.n();
-    for (c_int i = 0; i < s.m(); ++i) {
-        const c_float relaxed = alpha * zt[i] + beta * s.zPrev[i];
-        const c_float v = relaxed + s.rhoInvVec[i] * s.y[i];
-        const c_float lower = v > s.l[i] ? v : s.l[i];
-        s.z[i] = lower < s.u[i] ? lower : s.u[i];
-        s.deltaY[i] = s.rhoVec[i] * (relaxed - s.z[i]);
-        s.y[i] += s.deltaY[i];
+// One pass over the rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and
+// the multiplier step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u).
+template <bool kSolvesNu>
+void UpdateRows(c_int m, c_float alpha, c_float beta, const c_float* __restrict zPrev,
+                const c_float* __restrict rho, const c_float* __restrict rhoInv,
+                const c_float* __restrict l, const c_float* __restrict u,
+                const c_float* __restrict source, c_float* __restrict z, c_float* __restrict y,
+                c_float* __restrict dy) {
+    for (c_int i = 0; i < m; ++i) {
+        const c_float bz = zPrev[i] - rhoInv[i] * y[i];
+        const c_float nu = kSolvesNu ? source[i] : rho[i] * (source[i] - bz);
+        const c_float zt = bz + rhoInv[i] * nu;
+        const c_float relaxed = alpha * zt + beta * zPrev[i];
+        const c_float v = relaxed + rhoInv[i] * y[i];
+        const c_float lower = v > l[i] ? v : l[i];
+        const c_float zi = lower < u[i] ? lower : u[i];
+        z[i] = zi;
+        const c_float step = rho[i] * (relaxed - zi);
+        dy[i] = step;
+        y[i] += step;
     }
+}
+
+template <typename System>
+void Step(OSQPSolverState& s, System& system) {
+    std::swap(s.x, s.xPrev);
+    std::swap(s.z, s.zPrev);
+    const c_float alpha = s.settings.alpha;
+    const c_float beta = 1.0 - alpha;
+    const StepRhs rhs{s.xPrev,         s.zPrev, s.y.data(), s.q.data(), s.rhoInvVec.data(),
+                      s.settings.sigma};
+    const c_float* xt = system.SolveX(rhs);
+    RelaxX(s, xt, alpha, beta);
+    UpdateRows<System::kSolvesNu>(s.m(), alpha, beta, s.zPrev, s.rhoVec.data(), s.rhoInvVec.data(),
+                                  s.l.data(), s.u.data(), system.RowSource(), s.z, s.y.data(),
+                                  s.deltaY.data());
 }
 
 }  // namespace
 
 void AdmmStep(OSQPSolverState& s) {
-    std::swap(s.x, s.xPrev);
-    std::swap(s.z, s.zPrev);
-    const c_float alpha = s.settings.alpha;
-    const c_float beta = 1.0 - alpha;
-    BuildRhs(s);
-    s.linsys->Solve(s.xzTilde.data());
-    RecoverZTilde(s);
-    RelaxX(s, alpha, beta);
-    RelaxZAndY(s, alpha, beta);
+    if (s.linsys == &s.reduced) {
+        Step(s, s.reduced);
+    } else {
+        Step(s, s.kkt);
+    }
 }
 
 }  // namespace eis::qp

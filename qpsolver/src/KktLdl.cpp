@@ -88,9 +88,11 @@ bool BuildUpperKkt(const csc& P, const csc& A, c_float sigma, const c_float* rho
 }  // namespace
 
 c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv) {
+    m_n = P.n;
     m_m = A.m;
     UpperKkt K;
-    if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_rhoSlot.Allocate(static_cast<size_t>(m_m))) {
+    if (!BuildUpperKkt(P, A, sigma, rhoInv, K) || !m_rhoSlot.Allocate(static_cast<size_t>(m_m)) ||
+        !m_b.Allocate(static_cast<size_t>(m_n + m_m))) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     for (c_int r = 0; r < m_m; ++r) {
@@ -101,6 +103,18 @@ c_int KktLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float* rho
         return analysed;
     }
     return m_ldl.Factor() < static_cast<SparseLdl::Index>(P.n) ? OSQP_NONCVX_ERROR : 0;
+}
+
+const c_float* KktLdl::SolveX(const StepRhs& rhs) {
+    c_float* b = m_b.data();
+    for (c_int j = 0; j < m_n; ++j) {
+        b[j] = rhs.sigma * rhs.xPrev[j] - rhs.q[j];
+    }
+    for (c_int i = 0; i < m_m; ++i) {
+        b[m_n + i] = rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i];
+    }
+    m_ldl.Solve(b);
+    return b;
 }
 
 bool KktLdl::UpdateRho(const c_float* /*rho*/, const c_float* rhoInv) {

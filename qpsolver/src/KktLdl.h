@@ -14,11 +14,16 @@ class KktLdl final : public LinearSystem {
     // Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR, OSQP_NONCVX_ERROR (fewer than n positive pivots)
     // or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv);
-    void Solve(c_float* b) override { m_ldl.Solve(b); }
+    const c_float* SolveX(const StepRhs& rhs);
+    // nu of the last solve.
+    static constexpr bool kSolvesNu = true;
+    const c_float* RowSource() const { return m_b.data() + m_n; }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
   private:
+    c_int m_n = 0;
     c_int m_m = 0;
+    Buffer<c_float> m_b;  // [b_x; b_z], overwritten by [x; nu]
     SparseLdl m_ldl;
     Buffer<SparseLdl::Index> m_rhoSlot;  // entry of the -1/rho_i diagonal
 };

@@ -23,34 +23,6 @@ bool ReducedLdl::Suits(const csc& A) {
     return true;
 }
 
-bool ReducedLdl::BuildRows(const csc& A) {
-    const auto nnz = static_cast<size_t>(A.p[A.n]);
-    if (!m_rowPtr.Allocate(static_cast<size_t>(m_m) + 1) || !m_rowEntry.Allocate(nnz) ||
-        !m_entryCol.Allocate(nnz)) {
-        return false;
-    }
-    for (c_int k = 0; k < A.p[A.n]; ++k) {
-        ++m_rowPtr[A.i[k] + 1];
-    }
-    for (c_int r = 0; r < m_m; ++r) {
-        m_rowPtr[r + 1] += m_rowPtr[r];
-    }
-    Buffer<Index> cursor;
-    if (!cursor.Allocate(static_cast<size_t>(m_m))) {
-        return false;
-    }
-    for (c_int r = 0; r < m_m; ++r) {
-        cursor[r] = m_rowPtr[r];
-    }
-    for (c_int j = 0; j < m_n; ++j) {
-        for (c_int k = A.p[j]; k < A.p[j + 1]; ++k) {
-            m_rowEntry[cursor[A.i[k]]++] = k;
-            m_entryCol[k] = j;
-        }
-    }
-    return true;
-}
-
 // Column j of M gathers P's column j, the diagonal, and every variable c <= j sharing a row of A
 // with j. Two passes: count, then fill with slots and pair contributions.
 bool ReducedLdl::BuildPattern(const csc& P, c_float sigma) {
@@ -90,15 +62,15 @@ bool ReducedLdl::BuildPattern(const csc& P, c_float sigma) {
             }
             for (c_int k = A.p[j]; k < A.p[j + 1]; ++k) {
                 const c_int r = A.i[k];
-                for (Index e = m_rowPtr[r]; e < m_rowPtr[r + 1]; ++e) {
-                    const Index other = m_rowEntry[e];
-                    if (m_entryCol[other] > j) {
+                for (c_int e = m_rows.Begin(r); e < m_rows.End(r); ++e) {
+                    const c_int other = m_rows.Column(e);
+                    if (other > j) {
                         continue;
                     }
-                    const Index s = touch(m_entryCol[other]);
+                    const Index s = touch(other);
                     if (pass == 1) {
                         m_pairRow[m_pairs] = r;
-                        m_pairFirst[m_pairs] = other;
+                        m_pairFirst[m_pairs] = m_rows.Entry(e);
                         m_pairSecond[m_pairs] = k;
                         m_pairSlot[m_pairs] = s;
                     }
@@ -136,8 +108,8 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_rho = rho;
     m_n = P.n;
     m_m = A.m;
-    if (!m_workN.Allocate(static_cast<size_t>(m_n)) ||
-        !m_workM.Allocate(static_cast<size_t>(m_m)) || !BuildRows(A) || !BuildPattern(P, sigma)) {
+    if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
+        !m_rows.Build(A) || !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
@@ -157,25 +129,25 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
     return m_ldl.Factor() >= 0;
 }
 
-void ReducedLdl::Solve(c_float* b) {
-    c_float* bz = b + m_n;
-    c_float* x = m_workN.data();
-    c_float* t = m_workM.data();
-    for (c_int r = 0; r < m_m; ++r) {
-        t[r] = m_rho[r] * bz[r];
+// The right-hand side goes straight into factor order and x comes straight out of it.
+const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
+    const c_float* rho = m_rho;
+    c_float* t = m_t.data();
+    for (c_int i = 0; i < m_m; ++i) {
+        t[i] = rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
     }
+    c_float* x = m_x.data();
     MatTransVec(*m_A, t, x);
+    c_float* w = m_ldl.Work();
     for (c_int j = 0; j < m_n; ++j) {
-        x[j] += b[j];
+        w[m_ldl.PositionOf(j)] = x[j] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
     }
-    m_ldl.Solve(x);
-    MatVec(*m_A, x, t);
+    m_ldl.SolvePermuted(w);
     for (c_int j = 0; j < m_n; ++j) {
-        b[j] = x[j];
+        x[j] = w[m_ldl.PositionOf(j)];
     }
-    for (c_int r = 0; r < m_m; ++r) {
-        bz[r] = m_rho[r] * (t[r] - bz[r]);
-    }
+    m_rows.Multiply(x, t);
+    return x;
 }
 
 }  // namespace eis::qp

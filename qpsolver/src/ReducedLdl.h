@@ -8,24 +8,28 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/RowMajor.h"
 #include "qpsolver/src/SparseLdl.h"
 
 namespace eis::qp {
 
 class ReducedLdl final : public LinearSystem {
   public:
+    using Index = SparseLdl::Index;
+
     // True when the rows of A are short enough for M to stay about as sparse as P.
     static bool Suits(const csc& A);
     // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
     // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
-    void Solve(c_float* b) override;
+    // x = M^-1 (b_x + A' diag(rho) b_z).
+    const c_float* SolveX(const StepRhs& rhs);
+    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i).
+    static constexpr bool kSolvesNu = false;
+    const c_float* RowSource() const { return m_t.data(); }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
   private:
-    using Index = SparseLdl::Index;
-
-    bool BuildRows(const csc& A);
     bool BuildPattern(const csc& P, c_float sigma);
     void Assemble();
 
@@ -33,16 +37,15 @@ class ReducedLdl final : public LinearSystem {
     const c_float* m_rho = nullptr;
     c_int m_n = 0;
     c_int m_m = 0;
-    // A by rows: entries of row r are m_rowEntry[m_rowPtr[r] .. m_rowPtr[r + 1]), indices into A.
-    Buffer<Index> m_rowPtr, m_rowEntry;
-    Buffer<Index> m_entryCol;  // column of each entry of A
+    RowMajor m_rows;  // A by rows
     // Upper triangle of M; m_base holds P + sigma I on that pattern.
     Buffer<Index> m_Mp, m_Mi;
     Buffer<c_float> m_base, m_Mx;
     // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M.
     Buffer<Index> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
     Index m_pairs = 0;
-    Buffer<c_float> m_workN, m_workM;
+    Buffer<c_float> m_x;  // x of the last solve
+    Buffer<c_float> m_t;  // diag(rho) b_z during the solve, then A x
     SparseLdl m_ldl;
 };
 

@@ -31,7 +31,7 @@ struct OSQPSolverState {
     c_float* xPrev = nullptr;
     c_float* z = nullptr;
     c_float* zPrev = nullptr;
-    eis::qp::Buffer<c_float> y, deltaX, deltaY, xzTilde;
+    eis::qp::Buffer<c_float> y, deltaX, deltaY;
     eis::qp::Buffer<c_float> solX, solY;
 
     // Products and residual vectors of the last residual evaluation.

@@ -27,7 +27,8 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
 c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
     const auto dim = static_cast<size_t>(m_dim);
     const auto nnz = static_cast<size_t>(p[m_dim]);
-    Buffer<Index> pinv, cursor;
+    Buffer<Index> cursor;
+    Buffer<Index>& pinv = m_pinv;
     if (!pinv.Allocate(dim) || !cursor.Allocate(dim) || !m_slot.Allocate(nnz) ||
         !m_Kp.Allocate(dim + 1) || !m_Ki.Allocate(nnz) || !m_Kx.Allocate(nnz)) {
         return OSQP_MEM_ALLOC_ERROR;
@@ -72,7 +73,8 @@ c_int SparseLdl::AllocateFactor() {
     ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
                    m_flag.data(), nullptr, nullptr);
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz)) {
+    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) ||
+        !m_substitution.Allocate(m_dim, m_Lp[m_dim])) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
@@ -91,7 +93,17 @@ SparseLdl::Index SparseLdl::Factor() {
         positive += m_D[k] > 0.0 ? 1 : 0;
         m_Dinv[k] = 1.0 / m_D[k];
     }
+    // The numeric factorisation writes the same pattern of L every time.
+    if (!m_laidOut) {
+        m_substitution.Lay(m_Lp.data(), m_Li.data());
+        m_laidOut = true;
+    }
+    m_substitution.SetValues(m_Lx.data());
     return positive;
+}
+
+void SparseLdl::SolvePermuted(c_float* x) const {
+    m_substitution.Solve(x, m_Dinv.data());
 }
 
 void SparseLdl::Solve(c_float* b) {
@@ -99,11 +111,7 @@ void SparseLdl::Solve(c_float* b) {
     for (Index k = 0; k < m_dim; ++k) {
         x[k] = b[m_perm[k]];
     }
-    ldl_l_lsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
-    for (Index k = 0; k < m_dim; ++k) {
-        x[k] *= m_Dinv[k];
-    }
-    ldl_l_ltsolve(m_dim, x, m_Lp.data(), m_Li.data(), m_Lx.data());
+    SolvePermuted(x);
     for (Index k = 0; k < m_dim; ++k) {
         b[m_perm[k]] = x[k];
     }

@@ -6,6 +6,7 @@
 
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/Substitution.h"
 
 namespace eis::qp {
 
@@ -22,6 +23,12 @@ class SparseLdl {
     Index Factor();
     // Overwrites b with the solution of K x = b.
     void Solve(c_float* b);
+    // The same on a vector already in factor order (entry k of the original vector at position
+    // PositionOf(k)), which lets a caller fuse the permutations into its own passes.
+    void SolvePermuted(c_float* x) const;
+    Index PositionOf(Index k) const { return m_pinv[k]; }
+    // Work vector of dim entries for SolvePermuted.
+    c_float* Work() { return m_X.data(); }
 
   private:
     c_int Permute(const Index* p, const Index* i, const c_float* x);
@@ -32,9 +39,12 @@ class SparseLdl {
     Buffer<Index> m_Kp, m_Ki;
     Buffer<c_float> m_Kx;
     Buffer<Index> m_perm;  // perm[k] = original index at position k
+    Buffer<Index> m_pinv;  // pinv[perm[k]] = k
     Buffer<Index> m_slot;  // original entry -> position in m_Kx
     Buffer<Index> m_Lp, m_Li, m_parent, m_lnz, m_flag, m_pattern;
     Buffer<c_float> m_Lx, m_D, m_Dinv, m_Y, m_X;
+    Substitution m_substitution;  // laid out after the first factorisation
+    bool m_laidOut = false;
 };
 
 }  // namespace eis::qp

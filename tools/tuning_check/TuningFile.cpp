@@ -1,0 +1,60 @@
+#include "tools/tuning_check/TuningFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace TuningCheck {
+namespace {
+
+void* Allocate(uint32_t size, const char*, int32_t) {
+    return std::malloc(size);
+}
+void Release(void* buffer, const char*, int32_t) {
+    std::free(buffer);
+}
+const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
+
+// Where the XML itself is broken. The library's reader only says that it is; the same XML
+// library, asked again, tells the line.
+std::string XmlErrorAt(const std::string& path, int* line) {
+    tinyxml2::XMLDocument document;
+    document.LoadFile(path.c_str());
+    *line = document.ErrorLineNum() > 0 ? document.ErrorLineNum() : 1;
+    return document.ErrorStr() != nullptr ? document.ErrorStr() : "not well-formed XML";
+}
+
+bool Exists(const std::string& path) {
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (probe != nullptr) {
+        std::fclose(probe);
+    }
+    return probe != nullptr;
+}
+
+}  // namespace
+
+TuningFile::TuningFile(std::string path)
+    : m_path(std::move(path)), m_reader(m_path.c_str(), kAllocator) {}
+
+bool TuningFile::Load(Findings& findings) {
+    const RetCode rc = m_reader.ReadConfig();
+    if (rc == RC_Success) {
+        return true;
+    }
+    int line = 1;
+    std::string why;
+    if (rc == RC_OpenFailed && Exists(m_path)) {
+        why = "is not well-formed XML: " + XmlErrorAt(m_path, &line);
+    } else if (rc == RC_OpenFailed) {
+        why = "cannot be opened";
+    } else if (rc == RC_RWFailed) {
+        why = "has no root element";
+    } else {
+        why = "is empty or cannot be read";
+    }
+    findings.Error(m_path, line,
+                   "the file " + why + " (" + RetCodeToString(rc) + "): the stream start fails");
+    return false;
+}
+
+}  // namespace TuningCheck
