@@ -1,10 +1,9 @@
 #include "algo/AlgoFactory.h"
 
-#include <new>
-
 #include "algo/V3Algo.h"
 #include "algo/V3AlgoDigital.h"
 #include "algo/V3AlgoInter.h"
+#include "common/base/FallibleNew.h"
 
 namespace {
 
@@ -26,11 +25,11 @@ std::shared_ptr<EISAlgo> Complete(T* algorithm) {
 std::shared_ptr<EISAlgo> CreateEISAlgo(int32_t algoType) {
     switch (algoType) {
         case kGyroPath:
-            return Complete(new (std::nothrow) V3Algo());
+            return Complete(eis::NewOrNull<V3Algo>());
         case kGyroPathInterleaved:
-            return Complete(new (std::nothrow) V3AlgoInter());
+            return Complete(eis::NewOrNull<V3AlgoInter>());
         case kGyroAndFeaturePath:
-            return Complete(new (std::nothrow) V3AlgoDigital());
+            return Complete(eis::NewOrNull<V3AlgoDigital>());
         default:
             return nullptr;
     }

@@ -2,7 +2,7 @@
 // V3AlgoSolve.cpp, the write-back into frames in V3AlgoOutput.cpp.
 #include "algo/V3Algo.h"
 
-#include <new>
+#include "common/base/FallibleNew.h"
 
 #include "algo/PathDump.h"
 #include "algo/WorkerHandOff.h"
@@ -16,7 +16,7 @@ namespace {
 
 template <typename T>
 std::shared_ptr<T> MakeMember() {
-    T* raw = new (std::nothrow) T();
+    T* raw = eis::NewOrNull<T>();
     return raw == nullptr ? nullptr : std::shared_ptr<T>(raw);
 }
 

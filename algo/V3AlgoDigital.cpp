@@ -2,7 +2,7 @@
 // are in V3AlgoDigitalSolve.cpp, the reduce factor and the write-back in V3AlgoDigitalOutput.cpp.
 #include "algo/V3AlgoDigital.h"
 
-#include <new>
+#include "common/base/FallibleNew.h"
 
 #include "algo/FeatureOutDump.h"
 #include "algo/OutputFrames.h"
@@ -15,7 +15,7 @@ namespace {
 
 template <typename T>
 std::shared_ptr<T> MakeMember() {
-    T* raw = new (std::nothrow) T();
+    T* raw = eis::NewOrNull<T>();
     return raw == nullptr ? nullptr : std::shared_ptr<T>(raw);
 }
 

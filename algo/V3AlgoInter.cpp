@@ -1,12 +1,12 @@
 #include "algo/V3AlgoInter.h"
 
-#include <new>
+#include "common/base/FallibleNew.h"
 
 #include "algo/OutputFrames.h"
 
 V3AlgoInter::V3AlgoInter() {
     m_maxWindow = V3DataInter::kMaxInterSlots;
-    V3DataInter* data = new (std::nothrow) V3DataInter();
+    V3DataInter* data = eis::NewOrNull<V3DataInter>();
     ReplaceMembers(data == nullptr ? nullptr : std::shared_ptr<V3DATA>(data));
     CreateRestriction();
 }

@@ -1,6 +1,5 @@
 // StartAlgo and StopAlgo: configure a created handle for one stream, and end its worker.
 #include <cstring>
-#include <new>
 
 #include "api/CallArguments.h"
 #include "api/DelayPlan.h"
@@ -9,6 +8,7 @@
 #include "api/SensorTables.h"
 #include "api/StartParamCheck.h"
 #include "api/StartSetup.h"
+#include "common/base/FallibleNew.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "config/ConfigParse.h"
@@ -66,8 +66,8 @@ void CopyStartConfig(EISTNRHandle& handle, const EISTNRStartParam& param) {
 
 // Both tuning files into fresh stores.
 RetCode ParseTuningFiles(EISTNRHandle& handle, const EISTNRStartParam& param) {
-    handle.algoConfig.reset(new (std::nothrow) Config::AlgoXMLConfig());
-    handle.pqConfig.reset(new (std::nothrow) Config::PQXMLConfig());
+    handle.algoConfig.reset(eis::NewOrNull<Config::AlgoXMLConfig>());
+    handle.pqConfig.reset(eis::NewOrNull<Config::PQXMLConfig>());
     handle.camSensorMap.clear();
     handle.oisSensorMap.clear();
     if (!handle.algoConfig || !handle.pqConfig) {
@@ -91,9 +91,9 @@ RetCode ParseTuningFiles(EISTNRHandle& handle, const EISTNRStartParam& param) {
 
 // The core and the two per-frame records it is handed.
 RetCode CreateCore(EISTNRHandle& handle, const Config::ControlFlagParams& controlFlag) {
-    handle.core.reset(new (std::nothrow) eisHandle());
-    handle.cropStruct.reset(new (std::nothrow) CropStruct{});
-    handle.frameStruct.reset(new (std::nothrow) FrameStruct{});
+    handle.core.reset(eis::NewOrNull<eisHandle>());
+    handle.cropStruct.reset(eis::NewOrNull<CropStruct>());
+    handle.frameStruct.reset(eis::NewOrNull<FrameStruct>());
     if (!handle.core || !handle.cropStruct || !handle.frameStruct) {
         EIS_LOGE_IN("StartAlgo", "eisHandle new failed!, ret[%s]", RetCodeToString(RC_OutOfMemory));
         return RC_OutOfMemory;
@@ -163,15 +163,13 @@ RetCode StartStream(EISTNRHandle& handle, const EISTNRStartParam& param,
     EIS_LOGD_FLOW("isOrbOpen: %d", result.isOrbOpen);
     handle.threadPool = PrepareAlgoThreadPool();
     if (!handle.threadPool) {
-        EIS_LOGE_IN("StartAlgo", "Fail to create thread pool");
-        return RC_Error;
+        return RC_Error;  // PrepareAlgoThreadPool wrote the line
     }
     ret = handle.core->initialize(MakeAlgoTypeConfig(tuning.controlFlag), setup,
                                   MakeStreamConfig(handle, param), delayConfig,
                                   handle.threadPool.get());
     if (ret != RC_Success) {
-        EIS_LOGE_IN("StartAlgo", "EIShandle::initialize error! return ");
-        return ret;
+        return ret;  // initialize wrote the line of its failure
     }
     handle.recordStreamStopFlag = false;
     handle.started = true;

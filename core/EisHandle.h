@@ -129,6 +129,9 @@ class eisHandle {
     bool featureEnabled = false;
     bool satEnabled = false;
     bool m_previousStreamStop = false;
+    // Set when a processor, a staged configuration or the dump prefix could not be made: the
+    // start then fails instead of running without it.
+    bool m_allocationFailed = false;
     int32_t timeIntervalFrameIndex = 0;     // GetTimeInterval calls so far
     double curFrameFirstLineEndTime = 0.0;  // of the last GetTimeInterval
 };

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "common/base/FallibleNew.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "core/AlgoCreation.h"
@@ -28,17 +29,22 @@ bool IsKnownAlgoType(int32_t algoType) {
 
 // Stages a shared copy of `config` under `key`; a copy that cannot be made stages an empty one,
 // which the processor refuses like any missing configuration.
+// False when the copy could not be made.
 template <typename Config>
-void StageConfig(DataFlow& dataFlow, DataKey key, const Config& config) {
-    dataFlow.StageItem(key, {}, MakeSharedRecord(config));
+bool StageConfig(DataFlow& dataFlow, DataKey key, const Config& config) {
+    std::shared_ptr<Config> copy = MakeSharedRecord(config);
+    const bool made = copy != nullptr;
+    dataFlow.StageItem(key, {}, std::move(copy));
+    return made;
 }
 
 }  // namespace
 
 template <typename Processor, typename... Args>
 bool eisHandle::AddProcessor(DataKey key, Args&&... args) {
-    Processor* created = new (std::nothrow) Processor(std::forward<Args>(args)...);
+    Processor* created = eis::NewOrNull<Processor>(std::forward<Args>(args)...);
     if (created == nullptr) {
+        m_allocationFailed = true;
         return false;
     }
     m_dataFlow->RegisterProcessor(std::shared_ptr<Processor>(created), key);
@@ -52,12 +58,14 @@ RetCode eisHandle::initialize(const AlgoTypeConfig& types, const SensorSetupInfo
         TimedBlock timer("initialize", __LINE__, "initializeFrameSequence");
         m_frameRing.resize(kFrameRingSize);
         for (frameInfo& frame : m_frameRing) {
-            frame.InitialFrameInfo();
+            if (frame.InitialFrameInfo() != 0) {
+                return RC_OutOfMemory;  // its line is written
+            }
         }
     }
     m_dataFlow = MakeSharedRecord(DataFlow{});
     if (!m_dataFlow) {
-        EIS_LOGD_IF(g_switch.log.frameInfo, "eisHandle: Initial dataManager failed! ");
+        EIS_LOGE("eisHandle: Initial dataManager failed!, ret[%s]", RetCodeToString(RC_InitFailed));
         return RC_InitFailed;
     }
     threadPool = pool;
@@ -96,6 +104,11 @@ RetCode eisHandle::initialize(const AlgoTypeConfig& types, const SensorSetupInfo
     m_algorithm->CreateRestriction();
     m_algorithm->SetFrameProcess(delayConfig);
     m_algorithm->SetDelayNum(delayConfig.delayNum);
+    if (m_allocationFailed) {
+        EIS_LOGE("initialize: a processor, configuration or dump prefix could not be made, ret[%s]",
+                 RetCodeToString(RC_OutOfMemory));
+        return RC_OutOfMemory;
+    }
     return RC_Success;
 }
 
@@ -176,6 +189,7 @@ RetCode eisHandle::initializeDumpConfig() {
     const int written =
         FormatDumpPrefix(text, sizeof(text), m_stream.delayNum, m_stream.streamType, local);
     m_dumpPrefix = MakeSharedRecord(std::string(written < 0 ? "" : text));
+    m_allocationFailed = m_allocationFailed || !m_dumpPrefix;
     if (written < 0) {
         EIS_LOGD_IF(g_switch.log.eisHandle, "dumpPathConfig initialize error!");
         return RC_Error;
@@ -187,14 +201,20 @@ RetCode eisHandle::initializeDataConfig(const SensorSetupInfo& setup) {
     m_sensorSetup = setup;
     m_sensorSetup.ShareDumpPrefix(m_dumpPrefix);
     DataFlow& dataFlow = *m_dataFlow;
-    StageConfig(dataFlow, kDataKeyGyro, m_sensorSetup.gyroConfig);
-    StageConfig(dataFlow, kDataKeyOis, m_sensorSetup.oisConfig);
-    StageConfig(dataFlow, kDataKeySat, m_sensorSetup.satConfig);
-    StageConfig(dataFlow, kDataKeyFovc, m_sensorSetup.fovcConfig);
-    StageConfig(dataFlow, kDataKeyLdc, m_sensorSetup.ldcConfig);
-    StageConfig(dataFlow, kDataKeyAcc, m_sensorSetup.accConfig);
-    StageConfig(dataFlow, kDataKeyFeature, m_sensorSetup.featureConfig);
-    StageConfig(dataFlow, kDataKeyLaser, m_sensorSetup.laserConfig);
+    // Every configuration is staged, made or not (& rather than &&).
+    const bool staged = StageConfig(dataFlow, kDataKeyGyro, m_sensorSetup.gyroConfig) &
+                        StageConfig(dataFlow, kDataKeyOis, m_sensorSetup.oisConfig) &
+                        StageConfig(dataFlow, kDataKeySat, m_sensorSetup.satConfig) &
+                        StageConfig(dataFlow, kDataKeyFovc, m_sensorSetup.fovcConfig) &
+                        StageConfig(dataFlow, kDataKeyLdc, m_sensorSetup.ldcConfig) &
+                        StageConfig(dataFlow, kDataKeyAcc, m_sensorSetup.accConfig) &
+                        StageConfig(dataFlow, kDataKeyFeature, m_sensorSetup.featureConfig) &
+                        StageConfig(dataFlow, kDataKeyLaser, m_sensorSetup.laserConfig);
+    if (!staged) {
+        // Handing out an empty configuration would make its processor write a line of its own.
+        m_allocationFailed = true;
+        return RC_OutOfMemory;
+    }
     dataFlow.DispatchConfigs();
     return RC_Success;
 }

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <memory>
-#include <new>
 #include <utility>
 
+#include "common/base/FallibleNew.h"
 #include "data/DataProcess.h"
 
 // A shared copy of `value`, or empty when memory is out.
 template <typename T>
 std::shared_ptr<T> MakeSharedRecord(T value) {
-    T* raw = new (std::nothrow) T(std::move(value));
+    T* raw = eis::NewOrNull<T>(std::move(value));
     if (raw == nullptr) {
         return nullptr;
     }

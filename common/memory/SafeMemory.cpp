@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/base/FallibleNew.h"
 #include "common/base/Log.h"
 
 std::atomic<int32_t> g_safeAllocCount{0};
@@ -12,9 +13,10 @@ void* SafeNewInner(const char* file, const char* function, uint32_t line, int32_
         EIS_LOGW("the memory size %d you want to malloced is negative!!", size);
         return nullptr;
     }
-    void* block = std::malloc(static_cast<size_t>(size));
+    void* block = eis::AllocationRefused() ? nullptr : std::malloc(static_cast<size_t>(size));
     if (block == nullptr) {
-        EIS_LOGE("malloc failed!");
+        // A warning: the caller reports what it could not do.
+        EIS_LOGW("malloc of %d bytes failed!", size);
         return nullptr;
     }
     int32_t count = g_safeAllocCount.fetch_add(1) + 1;
