@@ -38,7 +38,8 @@ class EISAlgo {
     // Per-frame entry. `pool` is the core's pool and is not read: the stored pool is used.
     virtual int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
                             MThreadPool* pool, AlgoRunContext* context) = 0;
-    virtual void CreateRestriction() = 0;
+    // False when the constraint builder could not be made (its line is written).
+    virtual bool CreateRestriction() = 0;
     virtual void SetFrameProcess(const AlgoDelayConfig& delayConfig) = 0;
     virtual bool IsThreaded() const = 0;
     // Blocks until the pool worker is idle (no run in flight afterwards).

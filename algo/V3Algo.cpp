@@ -22,8 +22,10 @@ std::shared_ptr<T> MakeMember() {
 
 }  // namespace
 
-V3Algo::V3Algo() : m_maxWindow(kSolverCapacity / 3) {
-    ReplaceMembers(MakeMember<V3DATA>());
+V3Algo::V3Algo() : V3Algo(MakeMember<V3DATA>(), kSolverCapacity / 3) {}
+
+V3Algo::V3Algo(std::shared_ptr<V3DATA> data, int32_t maxWindow) : m_maxWindow(maxWindow) {
+    ReplaceMembers(std::move(data));
 }
 
 V3Algo::~V3Algo() {
@@ -47,13 +49,14 @@ int32_t V3Algo::InitRun(const AlgoInfo* algoInfo) {
     return 0;
 }
 
-void V3Algo::CreateRestriction() {
+bool V3Algo::CreateRestriction() {
     std::shared_ptr<Restriction> restriction = MakeMember<Restriction>();
     if (restriction == nullptr) {
         EIS_LOGE("CreateRestriction failed, ret[%s]\n", RetCodeToString(RC_OutOfMemory));
-        return;
+        return false;
     }
     m_restriction = std::move(restriction);
+    return true;
 }
 
 void V3Algo::SetFrameProcess(const AlgoDelayConfig& delayConfig) {

@@ -30,7 +30,7 @@ class V3Algo : public EISAlgo {
     int32_t InitRun(const AlgoInfo* algoInfo) override;
     int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
                     MThreadPool* pool, AlgoRunContext* context) override;
-    void CreateRestriction() override;
+    bool CreateRestriction() override;
     // A window of no frame or of more frames than the buffers hold leaves the algorithm inert
     // (one error line): its runs compute nothing and write nothing back.
     void SetFrameProcess(const AlgoDelayConfig& delayConfig) override;
@@ -71,6 +71,8 @@ class V3Algo : public EISAlgo {
     bool PanningRotY() const { return m_panRotY; }
 
   protected:
+    // With the window data of a derived kind and its largest window, in frames.
+    V3Algo(std::shared_ptr<V3DATA> data, int32_t maxWindow);
     // Fresh window data of the derived kind, objective and solver (used by the constructors).
     void ReplaceMembers(std::shared_ptr<V3DATA> data);
     // The run shared by eisAlgoRun and ImuAlgoRun; `function` names the timing lines.

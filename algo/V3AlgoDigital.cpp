@@ -56,8 +56,8 @@ int32_t V3AlgoDigital::InitRun(const AlgoInfo* algoInfo) {
     return 0;
 }
 
-void V3AlgoDigital::CreateRestriction() {
-    m_inner->CreateRestriction();
+bool V3AlgoDigital::CreateRestriction() {
+    return m_inner->CreateRestriction();
 }
 
 void V3AlgoDigital::SetFrameProcess(const AlgoDelayConfig& delayConfig) {

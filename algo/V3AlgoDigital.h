@@ -38,7 +38,7 @@ class V3AlgoDigital : public EISAlgo {
     int32_t InitRun(const AlgoInfo* algoInfo) override;
     int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
                     MThreadPool* pool, AlgoRunContext* context) override;
-    void CreateRestriction() override;
+    bool CreateRestriction() override;
     void SetFrameProcess(const AlgoDelayConfig& delayConfig) override;
     bool IsThreaded() const override;
     void WaitWorker() override;

@@ -4,12 +4,18 @@
 
 #include "algo/OutputFrames.h"
 
-V3AlgoInter::V3AlgoInter() {
-    m_maxWindow = V3DataInter::kMaxInterSlots;
+namespace {
+
+std::shared_ptr<V3DATA> MakeInterData() {
     V3DataInter* data = eis::NewOrNull<V3DataInter>();
-    ReplaceMembers(data == nullptr ? nullptr : std::shared_ptr<V3DATA>(data));
-    CreateRestriction();
+    return data == nullptr ? nullptr : std::shared_ptr<V3DATA>(data);
 }
+
+}  // namespace
+
+// Its members are made once, of the interleaved kind; the constraint builder comes with the
+// start, as for every kind.
+V3AlgoInter::V3AlgoInter() : V3Algo(MakeInterData(), V3DataInter::kMaxInterSlots) {}
 
 void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
     frameInfo& frame = ring[RingEntryBack(cur, back)];

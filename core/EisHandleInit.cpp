@@ -101,7 +101,9 @@ RetCode eisHandle::initialize(const AlgoTypeConfig& types, const SensorSetupInfo
     initializeDataConfig(setup);
     m_runContext.algorithm = m_algorithm.get();
     m_runContext.ring = &m_frameRing;
-    m_algorithm->CreateRestriction();
+    if (!m_algorithm->CreateRestriction()) {
+        return RC_OutOfMemory;
+    }
     m_algorithm->SetFrameProcess(delayConfig);
     m_algorithm->SetDelayNum(delayConfig.delayNum);
     if (m_allocationFailed) {

@@ -12,7 +12,10 @@ class ScriptedAlgo : public EISAlgo {
     int32_t InitRun(const AlgoInfo* /*algoInfo*/) override { return 0; }
     int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
                     MThreadPool* pool, AlgoRunContext* context) override;
-    void CreateRestriction() override { ++restrictionsMade; }
+    bool CreateRestriction() override {
+        ++restrictionsMade;
+        return true;
+    }
     void SetFrameProcess(const AlgoDelayConfig& delayConfig) override { plan = delayConfig; }
     bool IsThreaded() const override { return false; }
     void WaitWorker() override { ++waits; }
