@@ -153,9 +153,13 @@ TEST(VanishedTuning, FramesRunOnWhatTheStartReadAndARestartFailsWithOneLine) {
 
 struct TableCase {
     const char* name;
+    int32_t ldcFlag;  // 1 text table, 2 raw table
     void (*spoil)(const std::string& path);
+    size_t warnings;    // "calibrationTable open failed" lines of the start
+    const char* error;  // the one error line, or null for none
 };
 
+void Intact(const std::string&) {}
 void CutInHalf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -171,34 +175,46 @@ void DirectoryInstead(const std::string& path) {
 
 class SpoiltTable : public ::testing::TestWithParam<TableCase> {};
 
-// The table is read while the stream starts.
-TEST_P(SpoiltTable, TheStartFailsWithOneLineOrRunsWithoutTheTable) {
+// The table is read while the stream starts. A table that cannot be used is a missing table: the
+// stream starts and runs without distortion correction, with one warning, or one error line for a
+// raw table cut short.
+TEST_P(SpoiltTable, IsAMissingTableAndTheStreamRunsWithoutIt) {
     const TableCase& c = GetParam();
-    const std::string dir = TuningCopy(std::string("table_") + c.name,
-                                       {{"<ldcFlag>0</ldcFlag>", "<ldcFlag>1</ldcFlag>"}});
+    const std::string flag = std::to_string(c.ldcFlag);
+    const std::string dir =
+        TuningCopy(std::string("table_") + c.name,
+                   {{"<ldcFlag>0</ldcFlag>", "<ldcFlag>" + flag + "</ldcFlag>"}});
     c.spoil(dir + "/calibration.txt");
     const SampleDevice device(dir);
     Handle stream;
     seams::LogCapture capture;
-    const uint32_t code = stream.Start(device);
-    const std::vector<std::string> lines = capture.Texts(kLogError);
-    std::printf("%s: start %u, %zu error lines%s\n", c.name, code, lines.size(),
-                Joined(lines).c_str());
-    if (code != RC_Success) {
-        EXPECT_EQ(lines.size(), 1u) << Joined(lines);
-        EXPECT_FALSE(stream.Target().core);
-    } else {
-        for (int32_t i = 0; i < 30; ++i) {
-            EXPECT_EQ(stream.Frame(i), RC_Success) << i;
-        }
+    ASSERT_EQ(stream.Start(device), RC_Success);
+    for (int32_t i = 0; i < 30; ++i) {
+        EXPECT_EQ(stream.Frame(i), RC_Success) << i;
     }
+    const std::vector<std::string> errors = capture.Texts(kLogError);
+    if (c.error == nullptr) {
+        EXPECT_TRUE(errors.empty()) << Joined(errors);
+    } else {
+        EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+    size_t missing = 0;
+    for (const std::string& line : capture.Texts(eis::platform::kLogWarn)) {
+        missing += line.find("calibrationTable open failed! Fail path " + dir) != std::string::npos;
+    }
+    EXPECT_EQ(missing, c.warnings);
     EXPECT_EQ(stream.Destroy(), RC_Success);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, SpoiltTable,
-                         ::testing::Values(TableCase{"cut_in_half", CutInHalf},
-                                           TableCase{"empty", Empty},
-                                           TableCase{"directory", DirectoryInstead}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// An empty text file is a loaded, empty table (the loader's rule), so it warns of nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Tables, SpoiltTable,
+    ::testing::Values(TableCase{"intact", 1, Intact, 0, nullptr},
+                      TableCase{"cut_in_half", 1, CutInHalf, 1, nullptr},
+                      TableCase{"empty", 1, Empty, 0, nullptr},
+                      TableCase{"directory", 1, DirectoryInstead, 1, nullptr},
+                      TableCase{"raw_cut_short", 2, CutInHalf, 0, "fread length error!"},
+                      TableCase{"raw_directory", 2, DirectoryInstead, 1, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
