@@ -3,13 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
 #include "core/dataflow/SampleRecordPool.h"
-#include "data/GyroDataProcess.h"
-#include "data/OisDataProcess.h"
-#include "data/SensorConfig.h"
-#include "platform/TestSeams.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/GyroOisFlow.h"
 
 namespace {
 
@@ -37,19 +33,10 @@ void BuildFrame(int frame, std::vector<GyroSample>& gyro, std::vector<OisInfo>& 
 // Delivering a steady stream through the data manager, as the core does every frame, allocates
 // nothing once the record pools, staged lists and processor rings have grown.
 TEST(DeliveryAllocationTest, SteadySampleDeliveryAllocatesNothing) {
-    auto gyro = std::make_shared<GyroDataProcess>();
-    auto gyroConfig = std::make_shared<GyroConfig>();
-    gyroConfig->sampleInterval = 2083333.0f;
-    gyroConfig->timeLevel = 3;
-    {
-        eis::platform::testing::LogCapture quiet;  // no motion tuning: judgement off
-        gyro->InitialParam(gyroConfig);
-    }
-    auto ois = std::make_shared<OisDataProcess>();
-    ois->InitialParam(std::make_shared<OisConfig>());
     DataFlow dataFlow;
-    dataFlow.RegisterProcessor(gyro, kDataKeyGyro);
-    dataFlow.RegisterProcessor(ois, kDataKeyOis);
+    RegisterGyroAndOis(dataFlow, 2083333.0f, 3);
+    const std::shared_ptr<dataProcess> gyro = dataFlow.FindProcessor(kDataKeyGyro);
+    const std::shared_ptr<dataProcess> ois = dataFlow.FindProcessor(kDataKeyOis);
 
     SampleRecordPool<GyroSample> gyroRecords;
     SampleRecordPool<OisInfo> oisRecords;

@@ -3,15 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
-#include "data/GyroDataProcess.h"
 #include "data/GyroSample.h"
-#include "data/OisDataProcess.h"
 #include "data/OisInfo.h"
-#include "data/SensorConfig.h"
-#include "platform/TestSeams.h"
 #include "tests/geometry/WarpFrameFixture.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/GyroOisFlow.h"
 
 namespace {
 
@@ -21,19 +17,8 @@ constexpr int kSamples = 60;
 
 // Gyro and OIS processors holding a steady stream of samples 2 ms apart.
 DataFlow MakeFilledDataFlow() {
-    auto gyro = std::make_shared<GyroDataProcess>();
-    auto gyroConfig = std::make_shared<GyroConfig>();
-    gyroConfig->sampleInterval = 2000.0f;
-    gyroConfig->timeLevel = 2;
-    {
-        eis::platform::testing::LogCapture quiet;  // no motion tuning: judgement off
-        gyro->InitialParam(gyroConfig);
-    }
-    auto ois = std::make_shared<OisDataProcess>();
-    ois->InitialParam(std::make_shared<OisConfig>());
     DataFlow dataFlow;
-    dataFlow.RegisterProcessor(gyro, kDataKeyGyro);
-    dataFlow.RegisterProcessor(ois, kDataKeyOis);
+    RegisterGyroAndOis(dataFlow, 2000.0f, 2);
 
     std::vector<std::shared_ptr<GyroSample>> gyroSamples;
     std::vector<std::shared_ptr<OisInfo>> oisSamples;
