@@ -8,14 +8,6 @@ namespace eis::qp {
 
 // y = A x.
 void MatVec(const csc& A, const c_float* x, c_float* y);
-// (A' x)_j, summed in storage order from zero.
-inline c_float ColumnDot(const csc& A, c_int j, const c_float* x) {
-    c_float sum = 0.0;
-    for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-        sum += A.x[p] * x[A.i[p]];
-    }
-    return sum;
-}
 // y = A' x.
 void MatTransVec(const csc& A, const c_float* x, c_float* y);
 // y = P x for the symmetric P whose upper triangle is stored.

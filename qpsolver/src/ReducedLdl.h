@@ -7,6 +7,7 @@
 
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/ColumnMajor.h"
 #include "qpsolver/src/LinearSystem.h"
 #include "qpsolver/src/RowMajor.h"
 #include "qpsolver/src/SparseLdl.h"
@@ -37,7 +38,8 @@ class ReducedLdl final : public LinearSystem {
     const c_float* m_rho = nullptr;
     c_int m_n = 0;
     c_int m_m = 0;
-    RowMajor m_rows;  // A by rows
+    RowMajor m_rows;     // A by rows
+    ColumnMajor m_cols;  // A by columns, compact indices
     // Upper triangle of M; m_base holds P + sigma I on that pattern.
     Buffer<Index> m_Mp, m_Mi;
     Buffer<c_float> m_base, m_Mx;
