@@ -128,12 +128,16 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
 }
 
 // The right-hand side goes straight into factor order and x comes straight out of it.
-const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
+void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
     const c_float* rho = m_rho;
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
         t[i] = rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
     }
+}
+
+const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
+    c_float* t = m_t.data();
     c_float* x = m_x.data();
     m_cols.MultiplyTransposed(t, x);
     c_float* w = m_ldl.Work();

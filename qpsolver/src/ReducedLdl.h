@@ -23,11 +23,14 @@ class ReducedLdl final : public LinearSystem {
     // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
     // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
-    // x = M^-1 (b_x + A' diag(rho) b_z).
+    // diag(rho) b_z into RowSource(), for a step whose row pass did not leave it there.
+    void PrepareRowRhs(const StepRhs& rhs);
+    // x = M^-1 (b_x + A' diag(rho) b_z), diag(rho) b_z taken from RowSource().
     const c_float* SolveX(const StepRhs& rhs);
-    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i).
+    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i). The row pass overwrites it with the
+    // next step's diag(rho) b_z.
     static constexpr bool kSolvesNu = false;
-    const c_float* RowSource() const { return m_t.data(); }
+    c_float* RowSource() { return m_t.data(); }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
   private:
