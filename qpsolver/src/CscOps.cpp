@@ -68,26 +68,19 @@ void SymUpperColNorms(const csc& P, c_float* norms) {
     }
 }
 
-void MergeColNorms(const csc& A, c_float* norms) {
+void ColAndRowNorms(const csc& A, c_float* colNorms, c_float* rowNorms) {
+    Fill(colNorms, A.n, 0.0);
+    Fill(rowNorms, A.m, 0.0);
     for (c_int j = 0; j < A.n; ++j) {
+        c_float col = 0.0;
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
             const c_float a = std::fabs(A.x[p]);
-            if (a > norms[j]) {
-                norms[j] = a;
+            col = a > col ? a : col;
+            if (a > rowNorms[A.i[p]]) {
+                rowNorms[A.i[p]] = a;
             }
         }
-    }
-}
-
-void RowNorms(const csc& A, c_float* norms) {
-    Fill(norms, A.m, 0.0);
-    for (c_int j = 0; j < A.n; ++j) {
-        for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            const c_float a = std::fabs(A.x[p]);
-            if (a > norms[A.i[p]]) {
-                norms[A.i[p]] = a;
-            }
-        }
+        colNorms[j] = col;
     }
 }
 

@@ -17,10 +17,8 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x);
 
 // Infinity norms of the columns of the symmetric P (an upper entry counts for both columns).
 void SymUpperColNorms(const csc& P, c_float* norms);
-// norms_j = max(norms_j, max_i |A_ij|): column norms merged into existing values.
-void MergeColNorms(const csc& A, c_float* norms);
-void RowNorms(const csc& A, c_float* norms);
-
+// Infinity norms of the columns and of the rows of A, in one pass.
+void ColAndRowNorms(const csc& A, c_float* colNorms, c_float* rowNorms);
 // A <- diag(row) A diag(col), each entry as (a * row_i) * col_j.
 void ScaleRowsCols(csc& A, const c_float* row, const c_float* col);
 void ScaleValues(csc& A, c_float factor);
