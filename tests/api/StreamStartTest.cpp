@@ -16,6 +16,7 @@
 #include "api/SensorTables.h"
 #include "api/WarpResultFill.h"
 #include "common/base/RetCode.h"
+#include "common/base/Switches.h"
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
@@ -222,6 +223,54 @@ TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {
     EXPECT_EQ(+result.isDelayFilling, 1);
     EXPECT_EQ(+result.cornerListFlag, 1);
     EXPECT_EQ(+result.eisSrcHeight, 1080);
+}
+
+// The function a line of `lines` ("[function] text") that starts with `text` is written in.
+std::string FunctionOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        const size_t close = line.find("] ");
+        if (close != std::string::npos && line.compare(close + 2, text.size(), text) == 0) {
+            return line.substr(1, close - 1);
+        }
+    }
+    return "(no such line)";
+}
+
+// The lines of the start's and of a frame's steps name the entry point, whichever helper writes
+// them.
+TEST_F(Stream, StepLinesNameTheirEntryPoint) {
+    device.algoPath = AlgoFileWith("<fovcFlag>0</fovcFlag>", "<fovcFlag>1</fovcFlag>");
+    seams::SetProperty(kWorkflowSwitchProperty, "1");
+    seams::SetProperty(kPmuSwitchProperty, "1");
+    ReadApiSwitches();
+    seams::LogCapture capture;
+    const uint32_t started = Start();
+    CalculateWarpInfoParam request = GoodRequest();
+    CalculateWarpInfoResult result{};
+    const uint32_t frame =
+        CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result));
+    seams::ClearAllProperties();
+    ReadApiSwitches();
+    ASSERT_EQ(started, RC_Success);
+    ASSERT_EQ(frame, RC_Success);
+    const auto debug = capture.Named(eis::platform::kLogDebug);
+    for (const char* text : {"Param delayNum: ", "LDCPath_name: ", "gyroType: ", "curCamPos: ",
+                             "calStepRec: ", "isOrbOpen: "}) {
+        EXPECT_EQ(FunctionOf(debug, text), "StartAlgo") << text;
+    }
+    for (const char* text :
+         {"ErsFlag:", "curFocalLength: ", "sensorId: ", "frameId: ", "frameTime_us: ",
+          "handle delayNum: ", "streamType: [", "ResultIndex "}) {
+        EXPECT_EQ(FunctionOf(debug, text), "CalculateWarpInfo") << text;
+    }
+    bool processTimed = false;
+    for (const std::string& line : capture.Named(eis::platform::kLogInfo)) {
+        if (line.find(" process cost:") != std::string::npos) {
+            processTimed = true;
+            EXPECT_EQ(line.rfind("[CalculateWarpInfo] [ALGOTIME]", 0), 0u) << line;
+        }
+    }
+    EXPECT_TRUE(processTimed);
 }
 
 struct ValueCase {
