@@ -195,6 +195,39 @@ TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
     EXPECT_EQ(+result.reserved[0], 0xAB);
 }
 
+// Offsets of the wildcard tuning entries that do not fit the integer window arithmetic are
+// limited to the 32-bit range rather than converted out of range.
+TEST_F(Stream, WindowOffsetsBeyondTheIntegerRangeAreLimited) {
+    const std::string eisEntry =
+        "<EIS camera_index=\"-1\" gyro_sensor=\"-1\" sensor_mode=\"-1\" resolution=\"-1\" "
+        "fps=\"-1\" camera_scene=\"-1\">\n"
+        "        <focalLengthLower>0.7375</focalLengthLower>\n"
+        "        <gyroOffsetLower>";
+    const std::string oisEntry =
+        "<OISSensor camera_index=\"-1\" driverIC=\"-1\" gyro_sensor=\"-1\" actuator_type=\"-1\" "
+        "sensor_mode=\"-1\" resolution=\"-1\">\n"
+        "        <translationGainX>0.2826</translationGainX>\n"
+        "        <translationGainY>0.4817</translationGainY>\n"
+        "        <oisAxisAngle>0</oisAxisAngle>\n"
+        "        <offsetTime>";
+    device.pqPath = WritePqVariant(
+        ::testing::TempDir() + "/window_offsets_" + std::to_string(getpid()) + ".xml",
+        {{eisEntry + "3000.0", eisEntry + "1e20"}, {oisEntry + "0.0108", oisEntry + "-1e20"}});
+    ASSERT_EQ(Start(), RC_Success);
+    GetTimeIntervalParam param{};
+    param.sofFrame = 1000000;
+    param.frameTime = 33333;
+    param.exposureTime = 10000;
+    param.rollingShutterTime = 20000;
+    GetTimeIntervalResult result{};
+    ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
+    // The worked example's bounds moved by 2147483647 and by -2147483648.
+    EXPECT_EQ(+result.windows[0].window.start, 968333 + 2147483647LL);
+    EXPECT_EQ(+result.windows[0].window.end, 1025834 + 2147483647LL);
+    EXPECT_EQ(+result.windows[1].window.start, 968333 - 2147483648LL);
+    EXPECT_EQ(+result.windows[1].window.end, 1025834 - 2147483648LL);
+}
+
 CalculateWarpInfoParam GoodRequest() {
     return PipelineRequest(0, 0);
 }
