@@ -117,6 +117,36 @@ TEST(LdcPath, IsTheTableBesideTheAlgorithmFile) {
     EXPECT_EQ(lines[0], "Get LDCPath Failed! pos: 18446744073709551615");
 }
 
+TEST_F(Stream, ATableNameLeavingTheTuningDirectoryFailsTheStart) {
+    device.pqPath =
+        WritePqVariant(::testing::TempDir() + "/ldc_name_" + std::to_string(getpid()) + ".xml",
+                       {{"<ldcTableName>calibration</ldcTableName>",
+                         "<ldcTableName>../calibration</ldcTableName>"},
+                        {"<ldcTableName>calibration</ldcTableName>",
+                         "<ldcTableName>../calibration</ldcTableName>"}});
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    EXPECT_EQ(capture.Named(kLogError),
+              std::vector<std::string>{
+                  "[StartAlgo] ldcTableName[../calibration] must be a plain file name, "
+                  "ret[RC_Error]"});
+    EXPECT_FALSE(Target().core);
+}
+
+// A started stream keeps its core and worker when a second start is refused.
+TEST_F(Stream, ASecondStartIsRefusedWithOneLine) {
+    ASSERT_EQ(Start(), RC_Success);
+    const eisHandle* core = Target().core.get();
+    const MThreadPool* pool = Target().threadPool.get();
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is already started, ret[RC_Error]"), std::string::npos) << lines[0];
+    EXPECT_EQ(Target().core.get(), core);
+    EXPECT_EQ(Target().threadPool.get(), pool);
+}
+
 TEST_F(Stream, CamerasAreKeyedByPositionAndIndexAndEachGetsATableEntry) {
     CameraSensorConfig cameras[2]{};
     cameras[0].cameraPosition = cameras[1].cameraPosition = 1;
