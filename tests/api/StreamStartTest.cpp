@@ -13,6 +13,7 @@
 #include "api/DelayPlan.h"
 #include "api/EISTNRHandle.h"
 #include "api/FrameTuning.h"
+#include "api/RequestSamples.h"
 #include "api/SensorTables.h"
 #include "api/WarpResultFill.h"
 #include "common/base/RetCode.h"
@@ -401,6 +402,52 @@ TEST(FrameKeys, FpsTypeAndResolutionKey) {
         EXPECT_EQ(keys.fpsType, c.fpsType) << c.frameRate;
         EXPECT_EQ(keys.resolutionKey, c.resolutionKey) << c.resolutionType;
         EXPECT_EQ(keys.camKey, 0x10002);
+    }
+}
+
+// Feature frames become samples only for cameras other than index 4 and exposures from the
+// reduce threshold on; each point pairs the third and fourth arrays with the first and second.
+TEST(FeatureSamples, FollowCameraExposureAndFrameCount) {
+    std::vector<FeatureFrame> frames(2);
+    std::memset(frames.data(), 0, frames.size() * sizeof(FeatureFrame));
+    frames[1].pointCount = 2;
+    frames[1].coordA[1] = 1.0f;
+    frames[1].coordB[1] = 2.0f;
+    frames[1].coordC[1] = 3.0f;
+    frames[1].coordD[1] = 4.0f;
+    struct FeatureCase {
+        int32_t cameraIndex;
+        float exposure;
+        int64_t frameCount;
+        size_t samples;
+    };
+    const FeatureCase cases[] = {
+        {0, 80000.0f, 2, 2}, {4, 80000.0f, 2, 0}, {0, 79999.0f, 2, 0}, {0, 90000.0f, 0, 0}};
+    const FrameTuning tuning;  // expoThreshDisReduce 80000
+    for (const FeatureCase& c : cases) {
+        CalculateWarpInfoParam request = GoodRequest();
+        request.timeStamp = 7000123;
+        request.cameraIndex = c.cameraIndex;
+        request.exposureTime = c.exposure;
+        request.featurePack.frames = frames.data();
+        request.featurePack.frameCount = c.frameCount;
+        FrameSamples samples;
+        BuildFeatureSamples(request, tuning, samples);
+        ASSERT_EQ(samples.feature.size(), c.samples) << c.cameraIndex << " " << c.exposure;
+        if (c.samples == 0) {
+            continue;
+        }
+        EXPECT_TRUE(samples.feature[0].featurePoints.empty());
+        const FeatureDataInfo& sample = samples.feature[1];
+        EXPECT_EQ(sample.timeStamp, 7000);
+        EXPECT_EQ(sample.timeLevel, 2);
+        ASSERT_EQ(sample.featurePoints.size(), 2u);
+        const FeaturePointRecord& point = sample.featurePoints[1];
+        EXPECT_EQ(point.preX, 3.0);
+        EXPECT_EQ(point.preY, 4.0);
+        EXPECT_EQ(point.preW, 0.0);
+        EXPECT_EQ(point.curX, 1.0);
+        EXPECT_EQ(point.curY, 2.0);
     }
 }
 
