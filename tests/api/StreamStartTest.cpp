@@ -205,13 +205,19 @@ TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
     EXPECT_FALSE(Target().started);
 }
 
-TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
-    ASSERT_EQ(Start(), RC_Success);
+// Start of frame 1000000, period 33333, exposure 10000, readout 20000.
+GetTimeIntervalParam WorkedExampleWindowRequest() {
     GetTimeIntervalParam param{};
     param.sofFrame = 1000000;
     param.frameTime = 33333;
     param.exposureTime = 10000;
     param.rollingShutterTime = 20000;
+    return param;
+}
+
+TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
+    ASSERT_EQ(Start(), RC_Success);
+    GetTimeIntervalParam param = WorkedExampleWindowRequest();
     GetTimeIntervalResult result{};
     std::memset(&result, 0xAB, sizeof(result));
     ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
@@ -245,11 +251,7 @@ TEST_F(Stream, WindowOffsetsBeyondTheIntegerRangeAreLimited) {
         ::testing::TempDir() + "/window_offsets_" + std::to_string(getpid()) + ".xml",
         {{eisEntry + "3000.0", eisEntry + "1e20"}, {oisEntry + "0.0108", oisEntry + "-1e20"}});
     ASSERT_EQ(Start(), RC_Success);
-    GetTimeIntervalParam param{};
-    param.sofFrame = 1000000;
-    param.frameTime = 33333;
-    param.exposureTime = 10000;
-    param.rollingShutterTime = 20000;
+    GetTimeIntervalParam param = WorkedExampleWindowRequest();
     GetTimeIntervalResult result{};
     ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
     // The worked example's bounds moved by 2147483647 and by -2147483648.
