@@ -9,6 +9,7 @@
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "common/base/TimedBlock.h"
+#include "common/dump/CsvAppend.h"
 #include "common/thread/mthread/MThread.h"
 
 namespace {
@@ -86,9 +87,13 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
             RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
-    if (ring != nullptr) {
+    const uint8_t dumpSwitch = AlgoDumpSwitch();
+    if (ring != nullptr && DumpSwitchOn(dumpSwitch)) {
+        // The run just handed over writes smoothed rotations back into the frame the dump reads:
+        // the row waits for it, so it holds the run's result and no frame is read while written.
+        WaitWorker();
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
-                     AlgoDumpSwitch(), DumpPrefixText(dumpPrefix), isOsqpBypass);
+                     dumpSwitch, DumpPrefixText(dumpPrefix), isOsqpBypass);
     }
     return 0;
 }

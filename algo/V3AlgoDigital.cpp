@@ -9,6 +9,7 @@
 #include "algo/PathDump.h"
 #include "algo/WorkerHandOff.h"
 #include "common/base/TimedBlock.h"
+#include "common/dump/CsvAppend.h"
 
 namespace {
 
@@ -98,9 +99,13 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
             m_inner->RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
-    if (ring != nullptr) {
+    const uint8_t dumpSwitch = AlgoDumpSwitch();
+    if (ring != nullptr && DumpSwitchOn(dumpSwitch)) {
+        // The run just handed over writes both paths back into the frame the dumps read (the
+        // feature step without a lock): the rows wait for it, so they hold the run's result and
+        // no frame is read while written.
+        WaitWorker();
         const char* prefix = DumpPrefixText(dumpPrefix);
-        const uint8_t dumpSwitch = AlgoDumpSwitch();
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, m_inner->OsqpRetStatus(),
                      dumpSwitch, prefix, OsqpBypass());
         save_feature_out(*ring, frameNum, m_delayNum, m_frameProcess.calStep, dumpSwitch, prefix,

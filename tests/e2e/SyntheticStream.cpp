@@ -50,13 +50,22 @@ SyntheticStream::~SyntheticStream() {
 }
 
 std::string SyntheticStream::WriteAlgoFile() const {
-    // One file per process: ctest runs the tests of this program side by side.
+    // One file per process and variant: ctest runs the tests of this program side by side.
     const std::string kind = std::to_string(m_setup.algoType);
     const std::string ois = std::to_string(m_setup.oisFlag);
+    std::vector<std::pair<std::string, std::string>> edits = {
+        {"<algoType>1</algoType>", "<algoType>" + kind + "</algoType>"},
+        {"<oisFlag>1</oisFlag>", "<oisFlag>" + ois + "</oisFlag>"}};
+    std::string variant;
+    for (const auto& edit : m_setup.algoEdits) {
+        edits.push_back(edit);
+        variant += edit.second;
+    }
+    const std::string tag =
+        variant.empty() ? "" : "_" + std::to_string(std::hash<std::string>{}(variant));
     return WriteAlgoVariant(::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" +
-                                kind + "_ois" + ois + "_param_algo.xml",
-                            {{"<algoType>1</algoType>", "<algoType>" + kind + "</algoType>"},
-                             {"<oisFlag>1</oisFlag>", "<oisFlag>" + ois + "</oisFlag>"}});
+                                kind + "_ois" + ois + tag + "_param_algo.xml",
+                            edits);
 }
 
 uint32_t SyntheticStream::Create() {
@@ -103,7 +112,7 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
     GetTimeIntervalParam windowParam{};
     windowParam.sofFrame = startUs;
     windowParam.frameTime = static_cast<int32_t>(kFramePeriodUs);
-    windowParam.exposureTime = kExposureUs;
+    windowParam.exposureTime = m_setup.exposureUs;
     windowParam.rollingShutterTime = kReadoutUs;
     GetTimeIntervalResult windows{};
     uint32_t ret =
@@ -114,10 +123,14 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
     CollectSamples(windows.windows[0].window.end, windows.windows[1].window.end);
     CalculateWarpInfoParam request = PipelineRequest(m_frame, startUs);
     request.isStreamStop = streamStop ? 1 : 0;
+    request.exposureTime = static_cast<float>(m_setup.exposureUs);
     request.gyroPack.data = m_gyro.data();
     request.gyroPack.dataArrayLen = m_gyro.size();
     request.oisPack.data = m_ois.data();
     request.oisPack.dataArrayLen = m_ois.size();
+    if (m_setup.amendRequest) {
+        m_setup.amendRequest(request);
+    }
     ret = CalculateWarpInfo(m_handle, &request, sizeof(request), &result, sizeof(result));
     ++m_frame;
     return ret;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eis_novar.h"
@@ -32,7 +34,12 @@ struct StreamSetup {
     int32_t oisFlag = 0;     // a camera without OIS
     int32_t streamType = 1;  // recording
     uint64_t delayFrames = 10;
+    int32_t exposureUs = kExposureUs;
     HandMotion motion;
+    // Further (from, to) edits of the stream's param_algo.xml, such as switching FOVC on.
+    std::vector<std::pair<std::string, std::string>> algoEdits;
+    // Called with every request just before it is handed over, to add packs of further kinds.
+    std::function<void(CalculateWarpInfoParam&)> amendRequest;
 };
 
 constexpr int64_t kGyroPeriodUs = 2000;
