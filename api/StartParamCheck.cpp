@@ -1,5 +1,6 @@
 #include "api/StartParamCheck.h"
 
+#include "api/CountBounds.h"
 #include "common/base/Log.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool AnyPathNull(const EISTNRStartParam& p) {
            p.superTeleCameraTNR == nullptr;
 }
 
-// The accelerometer array is not among them: the record's check has never named it.
+// The accelerometer array is not among them: its refusal has a line of its own.
 bool AnySensorArrayNull(const EISTNRStartParam& p) {
     return p.camSensorConfig == nullptr || p.oisSensorConfig == nullptr ||
            p.gyroSensorConfig == nullptr || p.laserSensorConfig == nullptr;
@@ -94,7 +95,7 @@ void PrintSensorArrays(const EISTNRStartParam& p) {
     }
     EIS_LOGD_FLOW_IN(kCheck, "accSensorConfigArrayLen[%lu]",
                      static_cast<ulong>(p.accSensorConfigArrayLen));
-    for (uint64_t i = 0; p.accSensorConfig != nullptr && i < p.accSensorConfigArrayLen; ++i) {
+    for (uint64_t i = 0; i < p.accSensorConfigArrayLen; ++i) {
         const AccSensorConfig& a = p.accSensorConfig[i];
         EIS_LOGD_FLOW_IN(kCheck,
                          "AccSensorConfig: accType[%d] offsetTime[%.5f] sampleInterval[%.5f]",
@@ -178,6 +179,10 @@ RetCode CheckStartAlgoParam(const EISTNRStartParam* param) {
                     static_cast<const void*>(p.accSensorConfig),
                     static_cast<ulong>(p.accSensorConfigArrayLen));
         return RC_NullPointer;
+    }
+    const RetCode ret = CheckDeviceArrayLengths(kCheck, p);
+    if (ret != RC_Success) {
+        return ret;
     }
     if (WorkflowOpen()) {
         PrintStreamConfig(p);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "api/CountBounds.h"
 #include "api/RequestValueCheck.h"
+#include "api/SampleValueCheck.h"
 #include "common/base/Log.h"
 
 namespace {
@@ -210,7 +212,9 @@ int32_t PackCount(uint64_t dataArrayLen) {
 }
 
 int32_t FeaturePointCount(const FeatureFrame& frame) {
-    return std::clamp<int32_t>(frame.pointCount, 0, EIS_FEATURE_MAX_POINTS);
+    // Copied out first: the packed field may sit at any address, so no reference may bind to it.
+    const int32_t pointCount = frame.pointCount;
+    return std::clamp<int32_t>(pointCount, 0, EIS_FEATURE_MAX_POINTS);
 }
 
 RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
@@ -219,10 +223,13 @@ RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
         return RC_NullPointer;
     }
     const CalculateWarpInfoParam& p = *param;
+    RetCode ret = CheckRequestCounts(kCheck, p);
+    if (ret != RC_Success) {
+        return ret;
+    }
     if (WorkflowOpen()) {
         PrintRequest(p);
     }
-    RetCode ret = RC_Success;
     // Each step writes its own line on refusal; the first refusal ends the check.
     if ((ret = CheckGyroPack(p.gyroPack)) != RC_Success ||
         (ret = CheckOisPack(p.oisPack)) != RC_Success ||
@@ -232,6 +239,7 @@ RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
         (ret = CheckFeaturePack(p.featurePack)) != RC_Success ||
         (ret = CheckIfovcPack(p.ifovcDataPack)) != RC_Success ||
         (ret = CheckSatPack(p.satDataPack)) != RC_Success ||
+        (ret = CheckSampleValues(kCheck, p)) != RC_Success ||
         (ret = CheckRequestValues(p)) != RC_Success) {
         return ret;
     }

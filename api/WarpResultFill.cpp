@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/FiniteSummary.h"
 #include "api/FrameRecords.h"
 #include "common/base/Log.h"
 
@@ -68,11 +69,9 @@ void WriteCorners(const std::vector<Point2f>& corners, CalculateWarpInfoResult& 
     }
 }
 
-}  // namespace
-
-void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
-                    const CalculateWarpInfoParam& request, int32_t streamType,
-                    CalculateWarpInfoResult& result) {
+void FillFromSummary(const FrameSummary& summary, int32_t isDelayFilling,
+                     const CalculateWarpInfoParam& request, int32_t streamType,
+                     CalculateWarpInfoResult& result) {
     const WarpResult& warp = summary.warpResult;
     result.resultIndex = warp.frameId;
     result.resultTimeStamp = warp.timeStamp;
@@ -91,6 +90,22 @@ void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
     result.eisSrcWidth = TruncateToInt32(request.cropInfo.eis.srcWidth);
     result.eisSrcHeight = TruncateToInt32(request.cropInfo.eis.srcHeight);
     result.reserved8569 = 0;
+}
+
+}  // namespace
+
+void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
+                    const CalculateWarpInfoParam& request, int32_t streamType,
+                    CalculateWarpInfoResult& result) {
+    if (SummaryIsFinite(summary)) {
+        FillFromSummary(summary, isDelayFilling, request, streamType, result);
+        return;
+    }
+    // Whatever the stream was fed, no NaN or infinity leaves the library: the frame goes out as
+    // one without a valid warp.
+    EIS_LOGE_IN(kEntry, "frame %d has a non-finite warp, handed out unwarped",
+                summary.warpResult.frameId);
+    FillFromSummary(UnwarpedSummary(summary), isDelayFilling, request, streamType, result);
 }
 
 OisAdvice AdviseOisMode(int32_t expoThresh, int32_t exposureUs) {

@@ -19,17 +19,11 @@ AllocatorBuffer::~AllocatorBuffer() {
     }
 }
 
-InputFile::~InputFile() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
-
 int32_t InputFile::Size() {
-    if (std::fseek(m_file, 0, SEEK_END) != 0) {
+    if (std::fseek(m_file.get(), 0, SEEK_END) != 0) {
         return -1;
     }
-    const long position = std::ftell(m_file);
+    const long position = std::ftell(m_file.get());
     if (position < 0 || position > INT32_MAX) {
         return -1;
     }
@@ -37,10 +31,10 @@ int32_t InputFile::Size() {
 }
 
 size_t InputFile::ReadAll(AllocatorBuffer& buffer) {
-    if (std::fseek(m_file, 0, SEEK_SET) != 0) {
+    if (std::fseek(m_file.get(), 0, SEEK_SET) != 0) {
         return 0;
     }
-    return std::fread(buffer.Data(), 1, buffer.Size(), m_file);
+    return std::fread(buffer.Data(), 1, buffer.Size(), m_file.get());
 }
 
 }  // namespace Config

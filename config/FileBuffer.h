@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/file/RegularFile.h"
 #include "eis_novar.h"
 
 namespace Config {
@@ -28,11 +29,10 @@ class AllocatorBuffer {
     uint32_t m_size = 0;
 };
 
-// An open file closed on destruction.
+// A regular file open for reading, closed on destruction; anything else is not open.
 class InputFile {
   public:
-    explicit InputFile(const char* path) : m_file(std::fopen(path, "rb")) {}
-    ~InputFile();
+    explicit InputFile(const char* path) : m_file(eis::OpenRegularFile(path)) {}
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -44,7 +44,7 @@ class InputFile {
     size_t ReadAll(AllocatorBuffer& buffer);
 
   private:
-    FILE* m_file;
+    eis::FileHandle m_file;
 };
 
 }  // namespace Config

@@ -3,10 +3,10 @@
 // as many y values).
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <new>
 
 #include "common/base/Log.h"
+#include "common/file/RegularFile.h"
 #include "data/LdcDataProcess.h"
 
 namespace {
@@ -16,11 +16,8 @@ constexpr size_t kRawTableValues = static_cast<size_t>(kLdcRawTableW) * kLdcRawT
 constexpr int64_t kMaxTextTableValues = 2 * static_cast<int64_t>(kRawTableValues);
 constexpr float kInvRawWidth = 0.0009765625f;   // 2^-10
 constexpr float kInvRawHeight = 0.0013020834f;  // 1 / 768 as stored
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+// The operation the loader's lines name, whichever helper writes them.
+constexpr char kLoadOperation[] = "LoadDistTable";
 
 bool IsTextType(int32_t type) {
     return type == kLdcTypeText || type == kLdcTypeTextAlt;
@@ -73,11 +70,27 @@ bool ReadRawFloats(FILE* file, std::vector<float>& values) {
     return std::fread(values.data(), sizeof(float), kRawTableValues, file) == kRawTableValues;
 }
 
+// Scales every raw value in place to the calibration size (value * size * inverse extent, in
+// that order of rounding); false when a value is, or becomes, NaN or infinite.
+bool ScaleRawValues(std::vector<float>& values, float size, float inverseExtent) {
+    bool finite = true;
+    for (float& value : values) {
+        value = value * size * inverseExtent;
+        finite = finite && std::isfinite(value);
+    }
+    return finite;
+}
+
+int32_t MissingRawTable(const std::string& path, int32_t lensId) {
+    EIS_LOGW_IN(kLoadOperation,
+                "Warning: H calibrationTable open failed! Fail path %s, LensId %u\n", path.c_str(),
+                static_cast<unsigned>(lensId));
+    return 255;
+}
+
 }  // namespace
 
 // The table readers write their lines on behalf of the loading operation.
-constexpr char kLoadOperation[] = "LoadDistTable";
-
 int32_t LdcDataProcess::LoadDistTable(const std::string& path, int32_t lensId,
                                       const LdcTableEntry& entry, int32_t type) {
     LdcStruct table;
@@ -95,7 +108,7 @@ int32_t LdcDataProcess::LoadDistTable(const std::string& path, int32_t lensId,
 
 int32_t LdcDataProcess::LoadTextTable(const std::string& path, int32_t lensId,
                                       const LdcTableEntry& entry, LdcStruct& table) {
-    FileHandle file(std::fopen(path.c_str(), "r"));
+    eis::FileHandle file = eis::OpenRegularFile(path.c_str());
     const int64_t expected = TextTableValues(entry);
     if (file == nullptr || expected == 0 || !ReadTextValues(file.get(), entry, expected, table)) {
         EIS_LOGW_IN(kLoadOperation,
@@ -110,24 +123,18 @@ int32_t LdcDataProcess::LoadTextTable(const std::string& path, int32_t lensId,
 
 int32_t LdcDataProcess::LoadRawTable(const std::string& path, int32_t lensId,
                                      const LdcTableEntry& entry, LdcStruct& table) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    eis::FileHandle file = eis::OpenRegularFile(path.c_str());
     if (file == nullptr) {
-        EIS_LOGW_IN(kLoadOperation,
-                    "Warning: H calibrationTable open failed! Fail path %s, LensId %u\n",
-                    path.c_str(), static_cast<unsigned>(lensId));
-        return 255;
+        return MissingRawTable(path, lensId);
     }
     if (!ReadRawFloats(file.get(), table.tableX) || !ReadRawFloats(file.get(), table.tableY)) {
         EIS_LOGE_IN(kLoadOperation, "fread length error!");
         return 255;
     }
-    const float width = static_cast<float>(entry.ldcCaliWidth);
-    const float height = static_cast<float>(entry.ldcCaliHeight);
-    for (float& x : table.tableX) {
-        x = x * width * kInvRawWidth;
-    }
-    for (float& y : table.tableY) {
-        y = y * height * kInvRawHeight;
+    if (!ScaleRawValues(table.tableX, static_cast<float>(entry.ldcCaliWidth), kInvRawWidth) ||
+        !ScaleRawValues(table.tableY, static_cast<float>(entry.ldcCaliHeight), kInvRawHeight)) {
+        // A table that would put NaN or infinity into the warp is no table at all.
+        return MissingRawTable(path, lensId);
     }
     table.tableW = kLdcRawTableW;
     table.tableH = kLdcRawTableH;

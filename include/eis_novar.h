@@ -444,6 +444,13 @@ typedef struct GetTimeIntervalResult {
 
 /* ---- Entry points: each returns one of the RC_ codes above ------------------------------- */
 
+/* Caller's contract. The library checks every size, pointer and count it can see, and refuses
+ * what fails with a code and one log line. What it cannot see stays the caller's to keep, as for
+ * any C interface: a handle must come from CreateAlgo and not yet have been given to DestroyAlgo;
+ * a record must really be as long as the size passed with it, and every array as long as the
+ * count declared for it; every path must be a zero-terminated text that lives until DestroyAlgo;
+ * and calls on one handle must not overlap. Breaking any of these is undefined behaviour. */
+
 EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, size_t paramSize, void* result,
                                   size_t resultSize);
 EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSize, void* result,

@@ -38,18 +38,19 @@ char PriorityLetter(int priority) {
     }
 }
 
+// The formatted line, cut to what the device logger keeps of one line and then marked as cut.
+// Only the kept part is ever held, however long the arguments make the line.
 std::string FormatLine(const char* format, va_list args) {
-    va_list probe;
-    va_copy(probe, args);
-    int length = std::vsnprintf(nullptr, 0, format, probe);
-    va_end(probe);
+    char text[kMaxLogLineBytes + 1];
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
     if (length < 0) {
-        return std::string(format);
+        return std::string(format).substr(0, kMaxLogLineBytes);
     }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<size_t>(length));
-    return text;
+    if (static_cast<size_t>(length) <= kMaxLogLineBytes) {
+        return std::string(text, static_cast<size_t>(length));
+    }
+    const size_t kept = kMaxLogLineBytes - (sizeof(kLogCutMark) - 1);
+    return std::string(text, kept) + kLogCutMark;
 }
 
 void WriteOut(int priority, const char* tag, const std::string& text) {

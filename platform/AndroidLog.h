@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 namespace eis::platform {
 
@@ -12,6 +13,11 @@ enum LogPriority : int {
     kLogWarn = 5,
     kLogError = 6,
 };
+
+// Most bytes of one line's text, as the device logger keeps them; a longer line is cut to this
+// length, its last bytes replaced by kLogCutMark.
+inline constexpr size_t kMaxLogLineBytes = 4068;
+inline constexpr char kLogCutMark[] = "...[cut]";
 
 // Formats and writes one line as "<D|I|W|E>/<tag>: <text>" to standard error, or appends it to
 // the file named by EIS_LOG_FILE. While a test capture is installed the record goes there instead.

@@ -1,7 +1,5 @@
 // libFuzzer target: the input is written to a file, read as param_algo.xml and as param_pq.xml,
 // and every tree is then queried once. Nothing may crash, leak or touch memory it does not own.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "config/AlgoXMLConfig.h"
 #include "config/ConfigParse.h"
 #include "config/ParamSelection.h"
+#include "fuzz/InputFile.h"
 
 namespace {
 
@@ -24,24 +23,7 @@ void Release(void* buffer, const char*, int32_t) {
 const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
 
 const std::string& InputPath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/eis_config_fuzz_XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            close(fd);
-        }
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(InputPath().c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    return InputFilePath("/tmp/eis_config_fuzz_XXXXXX");
 }
 
 void SelectEverything(Config::PQXMLConfig& pq, int32_t key) {
@@ -75,7 +57,7 @@ void SelectEverything(Config::PQXMLConfig& pq, int32_t key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!WriteInput(data, size)) {
+    if (!WriteInputFile(InputPath(), data, size)) {
         return 0;
     }
     Config::AlgoXMLConfig algo;

@@ -104,15 +104,32 @@ TEST(ReadConfig, DeclarationOrCommentWithoutElementHasNoRoot) {
     EXPECT_EQ(Log().frees, Log().allocations);
 }
 
-// A directory opens as a stream but reads nothing: whatever size the file system reports, the
-// reader fails cleanly and gives back any buffer it took.
-TEST(ReadConfigHostile, ZeroLengthReadFails) {
+// Only a regular file is read. A FIFO without a writer would hold a blocking open forever, and a
+// directory or a device would be read as if it were a file: each fails like a missing file,
+// before any buffer is asked for.
+TEST(ReadConfigHostile, NonRegularFilesFailLikeAMissingOne) {
     ScratchDir dir;
     ASSERT_EQ(mkdir(dir.Path("folder.xml").c_str(), 0700), 0);
-    Config::ConfigParse reader(dir.Path("folder.xml").c_str(), RecordingAllocator());
-    EXPECT_NE(reader.ReadConfig(), RC_Success);
-    EXPECT_EQ(reader.RootElement(), nullptr);
-    EXPECT_EQ(Log().frees, Log().allocations);
+    ASSERT_EQ(mkfifo(dir.Path("fifo.xml").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path("folder.xml"), dir.Path("fifo.xml"),
+                                    std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        LogCapture capture;
+        Config::ConfigParse reader(path.c_str(), RecordingAllocator());
+        EXPECT_EQ(reader.ReadConfig(), RC_OpenFailed);
+        EXPECT_EQ(reader.RootElement(), nullptr);
+        EXPECT_EQ(capture.Texts(kLogError), std::vector<std::string>{"open failed"});
+        EXPECT_EQ(Log().allocations, 0);
+    }
+}
+
+// A symbolic link to a tuning file is read as the file.
+TEST(ReadConfigHostile, LinkToARegularFileIsRead) {
+    ScratchDir dir;
+    ASSERT_EQ(symlink(FixturePath("root_only.xml").c_str(), dir.Path("link.xml").c_str()), 0);
+    Config::ConfigParse reader(dir.Path("link.xml").c_str(), RecordingAllocator());
+    EXPECT_EQ(reader.ReadConfig(), RC_Success);
+    EXPECT_NE(reader.RootElement(), nullptr);
 }
 
 // A (sparse) file beyond the 32-bit size count is refused before any buffer is asked for,

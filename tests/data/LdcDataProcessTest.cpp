@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -163,6 +168,64 @@ TEST(LdcProcess, ShortRawTablesAreMissing) {
         EXPECT_EQ(std::vector<std::string>{"[LoadDistTable] fread length error!"},
                   log.Named(kLogError));
     }
+}
+
+// Raw values that are, or become at the calibration scale, NaN or infinite would reach the warp:
+// such a table is missing, with the warning of a missing raw table.
+TEST(LdcProcess, RawTablesWithNonFiniteValuesAreMissing) {
+    struct Case {
+        const char* name;
+        size_t index;
+        float value;
+        int32_t caliWidth;
+    } const cases[] = {
+        {"NaN x", 17, std::nanf(""), 4096},
+        {"infinite y", kRawValues + 3, -INFINITY, 4096},
+        {"x overflowing at the calibration width", 0, 3.0e38f, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> values(2 * kRawValues, 1.0f);
+        values[c.index] = c.value;
+        const std::string path = TempPath("ldc_nonfinite.bin");
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(values.data(), sizeof(float), values.size(), file);
+        std::fclose(file);
+        LdcTableEntry entry = Entry(35, 27);
+        entry.ldcCaliWidth = c.caliWidth;
+        LogCapture log;
+        LdcDataProcess ldc(2);
+        EXPECT_EQ(255, ldc.LoadDistTable(path, 6, entry, 2));
+        EXPECT_TRUE(ldc.Tables().empty());
+        EXPECT_EQ(std::vector<std::string>{"Warning: H calibrationTable open failed! Fail path " +
+                                           path + ", LensId 6\n"},
+                  log.Texts(kLogWarn));
+    }
+}
+
+// Only regular files are read: a FIFO without a writer would block the start in its open, and a
+// directory or a device would be read as a table. Each is missing, text or raw.
+TEST(LdcProcess, NonRegularFilesAreMissing) {
+    const std::string folder = TempPath("ldc_folder");
+    const std::string fifo = TempPath("ldc_fifo");
+    std::remove(fifo.c_str());
+    ASSERT_TRUE(mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder, fifo, std::string("/dev/zero")}) {
+        for (int32_t type : {kLdcTypeText, 2}) {
+            SCOPED_TRACE(path + " type " + std::to_string(type));
+            LogCapture log;
+            LdcDataProcess ldc(type);
+            EXPECT_EQ(type == kLdcTypeText ? 1 : 255,
+                      ldc.LoadDistTable(path, 4, Entry(5, 4), type));
+            EXPECT_TRUE(ldc.Tables().empty());
+            EXPECT_EQ(1u, log.Texts(kLogWarn).size());
+            EXPECT_TRUE(log.Texts(kLogError).empty());
+        }
+    }
+    std::remove(fifo.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST(LdcProcess, LookupByLensWithKeyOne) {

@@ -38,6 +38,28 @@ TEST(Log, DebugLinesDoNotEvaluateArgumentsWhenOff) {
     EXPECT_EQ(capture.Texts(eis::platform::kLogDebug), std::vector<std::string>{"value 1"});
 }
 
+// A line longer than the device logger keeps (a 64 MiB path in a start record) is cut to the
+// logger's length and marked; a line of exactly that length is written whole.
+TEST(Log, LongLinesAreCutAndMarked) {
+    using eis::platform::kLogCutMark;
+    using eis::platform::kLogError;
+    using eis::platform::kMaxLogLineBytes;
+    const std::string mark = kLogCutMark;
+    const std::string fits(kMaxLogLineBytes, 'f');
+    LogCapture capture;
+    EIS_LOGE("eisAlgo[%s]", std::string(64u << 20, 'p').c_str());
+    LogWrite(kLogError, EIS_TAG_ALGO, "%s", fits.c_str());
+    LogWrite(kLogError, EIS_TAG_ALGO, "%s!", fits.c_str());
+    auto records = capture.Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].text.size(), kMaxLogLineBytes);
+    EXPECT_EQ(records[0].text.rfind("[TestBody.", 0), 0u);
+    EXPECT_NE(records[0].text.find("] eisAlgo[ppp"), std::string::npos);
+    EXPECT_EQ(records[0].text.substr(kMaxLogLineBytes - mark.size() - 1), "p" + mark);
+    EXPECT_EQ(records[1].text, fits);
+    EXPECT_EQ(records[2].text, fits.substr(0, kMaxLogLineBytes - mark.size()) + mark);
+}
+
 TEST(Banner, CarriesBuildTimeAndDateWithoutPrefix) {
     LogCapture capture;
     WriteStartupBanner();
