@@ -31,8 +31,9 @@ class EISAlgo {
     EISAlgo() = default;
     EISAlgo(const EISAlgo&) = delete;
     EISAlgo& operator=(const EISAlgo&) = delete;
-    virtual ~EISAlgo() = default;
 
+    // The operations keep the slot order of the algorithm interface: the eight below, then the
+    // destructor pair; the kinds append theirs after it.
     // This frame's smoothing parameters; sizes the window.
     virtual int32_t InitRun(const AlgoInfo* algoInfo) = 0;
     // Per-frame entry. `pool` is the core's pool and is not read: the stored pool is used.
@@ -47,6 +48,7 @@ class EISAlgo {
     virtual void SetOsqpBypass(bool bypass) = 0;
     // The next run is a first run: no warm start, no pinning.
     virtual void ResetRunCount() = 0;
+    virtual ~EISAlgo() = default;
 
     // Set by the core after construction. The pool is borrowed: its owner waits for the worker and
     // clears it here (SetPool(nullptr)) before destroying it.

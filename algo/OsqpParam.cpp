@@ -12,7 +12,7 @@ int32_t CountOf(const kolm::NdimArray<double>& row) {
 
 }  // namespace
 
-osqp_Param::osqp_Param(OsqpProblem& problem, c_int variables)
+osqp_Param::osqp_Param(OsqpProblem& problem, c_int variables, const char* function)
     : m_q(static_cast<size_t>(variables), 0.0) {
     const int32_t mIn = CountOf(problem.inequalityBound);
     const int32_t mEq = CountOf(problem.equalityBound);
@@ -30,11 +30,11 @@ osqp_Param::osqp_Param(OsqpProblem& problem, c_int variables)
         problem.a.colStart.assign(static_cast<size_t>(variables) + 1, 0);
     }
     {
-        TimedBlock timer("OsqpRun", __LINE__, "matrix2csc_uppertri");
+        TimedBlock timer(function, __LINE__, "matrix2csc_uppertri");
         m_p = Wrap(problem.upperP);
     }
     {
-        TimedBlock timer("OsqpRun", __LINE__, "matrix2csc");
+        TimedBlock timer(function, __LINE__, "matrix2csc");
         m_a = Wrap(problem.a);
     }
     std::copy_n(problem.q.data(), std::min<c_int>(CountOf(problem.q), variables), m_q.begin());

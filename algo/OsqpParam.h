@@ -15,8 +15,9 @@ constexpr double NEG_BOUND = -1e15;
 // Lives for one run; the problem must outlive it (osqp_setup copies what it needs).
 class osqp_Param {
   public:
-    // N = 3n variables. A problem without a stored constraint entry gets N empty columns.
-    osqp_Param(OsqpProblem& problem, c_int variables);
+    // N variables. A problem without a stored constraint entry gets N empty columns. The
+    // hand-over of P and A is timed in the name of `function`, the solve that sets up.
+    osqp_Param(OsqpProblem& problem, c_int variables, const char* function);
     osqp_Param(const osqp_Param&) = delete;
     osqp_Param& operator=(const osqp_Param&) = delete;
 

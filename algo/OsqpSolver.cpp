@@ -95,9 +95,9 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
         std::copy(raw.begin(), raw.end(), m_history);
     }
 
-    osqp_Param param(problem, N);
+    osqp_Param param(problem, N, __func__);
     OSQPSettings settings;
-    FixedSolveSettings(settings);
+    FixedSolveSettings(settings, __func__);
 
     Workspace workspace;
     const c_int setup = osqp_setup(&workspace.work, param.Data(), &settings);
@@ -148,9 +148,9 @@ kolm::NdimArray<double> OsqpSolver::PathAfterSolve(const double* solution, bool 
     return RowOf(failed && calStep >= 2 ? raw : x);
 }
 
-void FixedSolveSettings(OSQPSettings& settings) {
+void FixedSolveSettings(OSQPSettings& settings, const char* function) {
     {
-        TimedBlock timer("OsqpRun", __LINE__, "osqp_set_default_settings");
+        TimedBlock timer(function, __LINE__, "osqp_set_default_settings");
         osqp_set_default_settings(&settings);
     }
     settings.max_iter = kMaxIter;

@@ -58,5 +58,6 @@ void BlendWithRaw(kolm::NdimArray<double>& result, const double* raw, int32_t n,
                   PanningFlags panning);
 
 // The solver settings of every run: the defaults with max_iter 3000, eps_abs and eps_rel 1e-5,
-// eps_prim_inf 1e-4 and verbose 1 (the solver prints nothing).
-void FixedSolveSettings(OSQPSettings& settings);
+// eps_prim_inf 1e-4 and verbose 1 (the solver prints nothing). The defaults are timed in the name
+// of `function`, the solve that sets up.
+void FixedSolveSettings(OSQPSettings& settings, const char* function);

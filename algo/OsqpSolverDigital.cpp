@@ -41,9 +41,9 @@ kolm::NdimArray<double> OsqpSolverDigital::OsqpRunDig(const kolm::NdimArray<doub
         return kolm::NdimArray<double>();
     }
     OsqpProblem problem = OsqpProblem::FromDense(P, q, inequality, equality);
-    osqp_Param param(problem, n);
+    osqp_Param param(problem, n, __func__);
     OSQPSettings settings;
-    FixedSolveSettings(settings);
+    FixedSolveSettings(settings, __func__);
     settings.max_iter = kDigitalMaxIter;
     SolverWorkspace workspace;
     const c_int setup = osqp_setup(&workspace.work, param.Data(), &settings);

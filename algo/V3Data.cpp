@@ -88,10 +88,12 @@ void StoreRotation(kolm::NdimArray<double> (&axes)[3], int32_t k, const Triple& 
     WriteAt(axes[kAxisZ], k, -gyro.z);
 }
 
-// With OIS on, the shift outputs start at 0; the shift form fills them, the rotation form
-// replaces the gyro rotation at that row by the lens rotation.
-void OisStep(const frameInfo& frame, float row, int32_t k, kolm::NdimArray<double> (&ois)[2],
-             kolm::NdimArray<double> (&rotation)[3]) {
+// With OIS on, the shift outputs start at 0; the shift form fills them, the rotation form adds
+// the lens rotation to the gyro rotation `gyro` at that row. The lens moves the image on top of
+// the camera (the warp removes gyro + lens), so the crop corners are bounded against both: taking
+// the lens rotation alone would bound the absolute smoothed rotation and pin a pan at the margin.
+void OisStep(const frameInfo& frame, float row, int32_t k, const Triple& gyro,
+             kolm::NdimArray<double> (&ois)[2], kolm::NdimArray<double> (&rotation)[3]) {
     if (frame.oisFlag == 0) {
         return;
     }
@@ -102,7 +104,7 @@ void OisStep(const frameInfo& frame, float row, int32_t k, kolm::NdimArray<doubl
         WriteAt(ois[kAxisX], k, -v.x);
         WriteAt(ois[kAxisY], k, -v.y);
     } else if (frame.oisFlag == kOisRotation) {
-        StoreRotation(rotation, k, v);
+        StoreRotation(rotation, k, Triple{gyro.x + v.x, gyro.y + v.y, gyro.z + v.z});
     }
 }
 
@@ -156,10 +158,12 @@ void V3DATA::SamplePath(const frameInfo& frame, int32_t slot) {
     const float endRow = height - padH;
     const float middleRow = 0.5f * height;
 
-    StoreRotation(m_data.startRot, k, SampleGyro(frame, startRow));
-    OisStep(frame, startRow, k, m_data.oisStart, m_data.startRot);
-    StoreRotation(m_data.endRot, k, SampleGyro(frame, endRow));
-    OisStep(frame, endRow, k, m_data.oisEnd, m_data.endRot);
+    const Triple startGyro = SampleGyro(frame, startRow);
+    StoreRotation(m_data.startRot, k, startGyro);
+    OisStep(frame, startRow, k, startGyro, m_data.oisStart, m_data.startRot);
+    const Triple endGyro = SampleGyro(frame, endRow);
+    StoreRotation(m_data.endRot, k, endGyro);
+    OisStep(frame, endRow, k, endGyro, m_data.oisEnd, m_data.endRot);
     StoreRotation(m_data.midRot, k, SampleGyro(frame, middleRow));
 }
 

@@ -17,13 +17,16 @@ namespace {
 
 using llong = long long;
 
+// Every line of the steps below names the entry point they serve.
+constexpr const char* kEntry = "CalculateWarpInfo";
+
 // Stream types whose frames get rolling-shutter correction unless the switch detaches the grid.
 bool ErsFlagOf(int32_t streamType) {
     return (streamType == 2 || streamType == 3) && !g_switch.gridDetachDisable;
 }
 
 RetCode CoreStepFailed(const char* step, RetCode ret) {
-    EIS_LOGE_IN("CalculateWarpInfo", "EIShandle::%s error! return ", step);
+    EIS_LOGE_IN(kEntry, "EIShandle::%s error! return ", step);
     return ret;
 }
 
@@ -33,7 +36,7 @@ RetCode FindEntry(Map& map, const CalculateWarpInfoParam& request, int32_t camKe
                   typename Map::mapped_type*& out) {
     auto found = map.find(camKey);
     if (found == map.end()) {
-        EIS_LOGE_IN("CalculateWarpInfo", "cameraPos[%d] sensorId[%d] camKey[%d] not find %s",
+        EIS_LOGE_IN(kEntry, "cameraPos[%d] sensorId[%d] camKey[%d] not find %s",
                     request.cameraPosition, request.cameraIndex, camKey, what);
         return RC_Error;
     }
@@ -52,14 +55,15 @@ RetCode DeliverSamples(EISTNRHandle& handle, const CalculateWarpInfoParam& reque
     if (tuning.controlFlag.fovcFlag.value != 0) {
         const FovcInfo fovc = BuildFovcSample(request, camera);
         samples.fovc.push_back(fovc);
-        EIS_LOGD_FLOW(
-            "sensorId: %d, timeStamp: %llu, startTime: %llu, movingTime: %llu, "
-            "startCode: %f, endCode: %f, minCode: %f, maxCode: %f, maxFactor: %f, "
-            "flagFovc: %d",
-            fovc.sensorId, static_cast<unsigned long long>(fovc.timeStamp),
-            static_cast<unsigned long long>(fovc.startTime),
-            static_cast<unsigned long long>(fovc.movingTime), fovc.startCode, fovc.endCode,
-            fovc.minCode, fovc.maxCode, fovc.maxFactor, tuning.controlFlag.fovcFlag.value);
+        EIS_LOGD_FLOW_IN(kEntry,
+                         "sensorId: %d, timeStamp: %llu, startTime: %llu, movingTime: %llu, "
+                         "startCode: %f, endCode: %f, minCode: %f, maxCode: %f, maxFactor: %f, "
+                         "flagFovc: %d",
+                         fovc.sensorId, static_cast<unsigned long long>(fovc.timeStamp),
+                         static_cast<unsigned long long>(fovc.startTime),
+                         static_cast<unsigned long long>(fovc.movingTime), fovc.startCode,
+                         fovc.endCode, fovc.minCode, fovc.maxCode, fovc.maxFactor,
+                         tuning.controlFlag.fovcFlag.value);
     }
     OisSensorEntry* ois = nullptr;
     RetCode ret = FindEntry(handle.oisSensorMap, request, keys.camKey, "oisSensors", ois);
@@ -82,10 +86,10 @@ RetCode AssembleFrame(EISTNRHandle& handle, const CalculateWarpInfoParam& reques
                       const FrameTuning& tuning, const CurrentEISParams& current) {
     FrameStruct& frame = *handle.frameStruct;
     FillFrameStruct(request, keys, camera, tuning, current, frame);
-    EIS_LOGD_FLOW("frameId: %d, sensorId: %d, focalLength: %f, camKey %u \n", frame.frameId,
-                  frame.sensorId, frame.focalLength, frame.camKey);
-    EIS_LOGD_FLOW("frameTime_us: %lld, exposure_us: %d, rollingShutter_us: %d \n",
-                  static_cast<llong>(frame.frameTime), frame.exposure_us, frame.rollingShutter);
+    EIS_LOGD_FLOW_IN(kEntry, "frameId: %d, sensorId: %d, focalLength: %f, camKey %u \n",
+                     frame.frameId, frame.sensorId, frame.focalLength, frame.camKey);
+    EIS_LOGD_FLOW_IN(kEntry, "frameTime_us: %lld, exposure_us: %d, rollingShutter_us: %d \n",
+                     static_cast<llong>(frame.frameTime), frame.exposure_us, frame.rollingShutter);
     FillCropStruct(request, tuning, *handle.cropStruct);
     eisHandle& core = *handle.core;
     RetCode ret = core.getFrameDataInfo(handle.cropStruct, handle.frameStruct);
@@ -93,8 +97,8 @@ RetCode AssembleFrame(EISTNRHandle& handle, const CalculateWarpInfoParam& reques
         return CoreStepFailed("getFrameDataInfo", ret);
     }
     const AlgoInfo algoInfo = MakeAlgoInfo(handle.delayNum, tuning);
-    EIS_LOGD_FLOW("handle delayNum: %lld, algoInfo delayNum: %d \n",
-                  static_cast<llong>(handle.eisAlgoConfig.imageDelayCount), algoInfo.delayNum);
+    EIS_LOGD_FLOW_IN(kEntry, "handle delayNum: %lld, algoInfo delayNum: %d \n",
+                     static_cast<llong>(handle.eisAlgoConfig.imageDelayCount), algoInfo.delayNum);
     ret = core.setAlgoInfo(algoInfo);
     return ret == RC_Success ? RC_Success : CoreStepFailed("setAlgoInfo", ret);
 }
@@ -103,13 +107,14 @@ RetCode AssembleFrame(EISTNRHandle& handle, const CalculateWarpInfoParam& reques
 RetCode StepAndFill(EISTNRHandle& handle, const CalculateWarpInfoParam& request, bool processed,
                     const FrameTuning& tuning, CalculateWarpInfoResult& result) {
     eisHandle& core = *handle.core;
-    EIS_LOGD_FLOW(
-        "streamType: [%d], frameId: [%d], isStreamStop: [%d], recordStreamStopFlag: "
-        "[%d] \n",
-        handle.streamType, request.index, request.isStreamStop, handle.recordStreamStopFlag);
+    EIS_LOGD_FLOW_IN(kEntry,
+                     "streamType: [%d], frameId: [%d], isStreamStop: [%d], recordStreamStopFlag: "
+                     "[%d] \n",
+                     handle.streamType, request.index, request.isStreamStop,
+                     handle.recordStreamStopFlag);
     RetCode ret = RC_Success;
     if (processed) {
-        EIS_TIMED_BLOCK(timer, "process");
+        TimedBlock timer(kEntry, __LINE__, "process");
         ret = core.process();
     }
     if (ret != RC_Success) {
@@ -130,8 +135,8 @@ RetCode StepAndFill(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
         AdviseOisMode(tuning.oisServeOn.expoThresh.value, handle.frameStruct->exposure_us);
     result.OisModeByEis = advice.oisModeByEis;
     result.evaOrbEnable = advice.evaOrbEnable;
-    EIS_LOGD_FLOW("ResultIndex %d, OisModeByEis %d, evaOrbEnable %d", result.resultIndex,
-                  result.OisModeByEis, result.evaOrbEnable);
+    EIS_LOGD_FLOW_IN(kEntry, "ResultIndex %d, OisModeByEis %d, evaOrbEnable %d", result.resultIndex,
+                     result.OisModeByEis, result.evaOrbEnable);
     return RC_Success;
 }
 
@@ -149,16 +154,16 @@ RetCode RunFrame(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
         return ret;
     }
     const int32_t ersFlag = ErsFlagOf(handle.streamType) ? 1 : 0;
-    EIS_LOGD_FLOW("ErsFlag:%d, streamType:%d", ersFlag, handle.streamType);
+    EIS_LOGD_FLOW_IN(kEntry, "ErsFlag:%d, streamType:%d", ersFlag, handle.streamType);
     eisHandle& core = *handle.core;
     CurrentEISParams current{};
     ret = core.GetCurrentEISParams(tuning.eis, tuning.expo, request.exposureTime, current);
     if (ret != RC_Success) {
-        EIS_LOGE("GetCurrentEISParams failed, ret[%s]", RetCodeToString(ret));
+        EIS_LOGE_IN(kEntry, "GetCurrentEISParams failed, ret[%s]", RetCodeToString(ret));
         return ret;
     }
-    EIS_LOGD_FLOW("curFocalLength: %f, curGyroOffset: %f, curRollingShutterTime: %f",
-                  current.focalLength, current.gyroOffset, tuning.sizeInfo.rollingShutterTime);
+    EIS_LOGD_FLOW_IN(kEntry, "curFocalLength: %f, curGyroOffset: %f, curRollingShutterTime: %f",
+                     current.focalLength, current.gyroOffset, tuning.sizeInfo.rollingShutterTime);
     const bool processed =
         core.TrackStreamStop(request.isStreamStop != 0, handle.recordStreamStopFlag);
     const Config::ControlFlagParams& flags = tuning.controlFlag;

@@ -2,6 +2,7 @@
 #include "api/CallArguments.h"
 #include "api/EISTNRHandle.h"
 #include "api/EntryGuard.h"
+#include "api/FrameRecords.h"
 #include "api/StartedCore.h"
 #include "common/base/Log.h"
 #include "config/CaliConversion.h"
@@ -53,8 +54,9 @@ RetCode SelectWindowOffsets(EISTNRHandle& handle, const GetTimeIntervalParam& p,
     input.sofFrame = p.sofFrame;
     input.rollingShutterTime = p.rollingShutterTime;
     input.exposureTime = p.exposureTime;
-    input.gyroOffset = static_cast<int32_t>(eis.gyroOffsetLower.value);
-    input.oisOffset = static_cast<int32_t>(ois.offsetTime.value);
+    // Tuning values: a huge or non-finite one must not be converted out of range.
+    input.gyroOffset = TruncateToInt32(eis.gyroOffsetLower.value);
+    input.oisOffset = TruncateToInt32(ois.offsetTime.value);
     input.expoDirect = controlFlag.expoDirect.value;
     return RC_Success;
 }

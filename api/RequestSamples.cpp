@@ -1,5 +1,7 @@
 #include "api/RequestSamples.h"
 
+#include <utility>
+
 #include "api/WarpInfoParamCheck.h"
 
 namespace {
@@ -43,13 +45,16 @@ void BuildOisSamples(const CalculateWarpInfoParam& request, const OISSensorConfi
                      const FrameTuning& tuning, FrameSamples& samples) {
     const OisPack& pack = request.oisPack;
     const int32_t count = PackCount(pack.dataArrayLen);
-    samples.ois.clear();
+    samples.ois.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const OISData_Interf& in = pack.data[i];
+        OisInfo& kept = samples.ois[static_cast<size_t>(i)];
+        // A fresh record on the value list of the kept one: its capacity carries over.
         OisInfo sample;
+        sample.data = std::move(kept.data);
+        sample.data.assign({in.x, in.y});
         sample.sensorId = static_cast<uint32_t>(request.cameraIndex);
         sample.timeStamp = static_cast<uint64_t>(in.timeStamp);
-        sample.data = {in.x, in.y};
         sample.timeLevel = kNanosecondLevel;
         sample.translationGainX = tuning.oisSensor.translationGainX.value;
         sample.translationGainY = tuning.oisSensor.translationGainY.value;
@@ -59,7 +64,7 @@ void BuildOisSamples(const CalculateWarpInfoParam& request, const OISSensorConfi
         sample.sampleInterval = ois.sampleInterval;
         sample.cameraPosition = ois.cameraPosition;
         sample.oisMode = tuning.controlFlag.oisFlag.value;
-        samples.ois.push_back(std::move(sample));
+        kept = std::move(sample);
     }
 }
 

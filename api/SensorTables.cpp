@@ -6,6 +6,8 @@
 namespace {
 
 constexpr const char* kLdcTableSuffix = ".txt";
+// The tables are built by the start; its lines name it.
+constexpr const char* kEntry = "StartAlgo";
 
 bool TableNameStaysInDirectory(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos &&
@@ -23,17 +25,17 @@ RetCode BuildLdcPath(const char* algoPath, const std::string& tableName, std::st
     const std::string path(algoPath);
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        EIS_LOGE("Get LDCPath Failed! pos: %lu", static_cast<unsigned long>(slash));
+        EIS_LOGE_IN(kEntry, "Get LDCPath Failed! pos: %lu", static_cast<unsigned long>(slash));
         return RC_Error;
     }
     if (!TableNameStaysInDirectory(tableName)) {
         // The name comes from the tuning file; it must not reach outside the tuning directory.
-        EIS_LOGE("ldcTableName[%s] must be a plain file name, ret[%s]", tableName.c_str(),
-                 RetCodeToString(RC_Error));
+        EIS_LOGE_IN(kEntry, "ldcTableName[%s] must be a plain file name, ret[%s]",
+                    tableName.c_str(), RetCodeToString(RC_Error));
         return RC_Error;
     }
     out = path.substr(0, slash + 1) + tableName + kLdcTableSuffix;
-    EIS_LOGD_FLOW("LDCPath_name: %s", out.c_str());
+    EIS_LOGD_FLOW_IN(kEntry, "LDCPath_name: %s", out.c_str());
     return RC_Success;
 }
 
@@ -47,7 +49,7 @@ RetCode BuildCameraTable(EISTNRHandle& handle, const EISTNRStartParam& param,
         RetCode ret =
             Config::UpdateDistortParams(*handle.pqConfig, camKey, camera.lensType, distort);
         if (ret != RC_Success) {
-            EIS_LOGE("UpdateDistortParams failed, ret[%s]", RetCodeToString(ret));
+            EIS_LOGE_IN(kEntry, "UpdateDistortParams failed, ret[%s]", RetCodeToString(ret));
             return RC_Error;
         }
         LdcTableEntry entry;

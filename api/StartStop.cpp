@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int32_t kFeatureAlgoType = 3;
+// Every line of the steps below names the entry point they serve.
+constexpr const char* kEntry = "StartAlgo";
 
 // What a start made, released again unless the start completes.
 class StartRollback {
@@ -50,8 +52,8 @@ void CopyStartConfig(EISTNRHandle& handle, const EISTNRStartParam& param) {
     handle.resolutionType = param.resolutionType;
     handle.delayNum =
         static_cast<int32_t>(static_cast<uint32_t>(param.eisAlgoConfig.imageDelayCount));
-    EIS_LOGD_FLOW("Param delayNum: %lld \n",
-                  static_cast<long long>(param.eisAlgoConfig.imageDelayCount));
+    EIS_LOGD_FLOW_IN(kEntry, "Param delayNum: %lld \n",
+                     static_cast<long long>(param.eisAlgoConfig.imageDelayCount));
     // Only the first element of these three arrays is ever used.
     if (param.gyroSensorConfigArrayLen != 0) {
         handle.gyroSensor = param.gyroSensorConfig[0];
@@ -71,20 +73,19 @@ RetCode ParseTuningFiles(EISTNRHandle& handle, const EISTNRStartParam& param) {
     handle.camSensorMap.clear();
     handle.oisSensorMap.clear();
     if (!handle.algoConfig || !handle.pqConfig) {
-        EIS_LOGE_IN("StartAlgo", "tuning stores new failed, ret[%s]",
-                    RetCodeToString(RC_OutOfMemory));
+        EIS_LOGE_IN(kEntry, "tuning stores new failed, ret[%s]", RetCodeToString(RC_OutOfMemory));
         return RC_OutOfMemory;
     }
     Config::ConfigParse agConfigParse(param.eisAlgo, handle.allocator);
     RetCode ret = agConfigParse.Parse(*handle.algoConfig);
     if (ret != RC_Success) {
-        EIS_LOGE_IN("StartAlgo", "agConfigParse.Parse failed, ret[%s]", RetCodeToString(ret));
+        EIS_LOGE_IN(kEntry, "agConfigParse.Parse failed, ret[%s]", RetCodeToString(ret));
         return ret;
     }
     Config::ConfigParse pqConfigParse(param.eisPQParameter, handle.allocator);
     ret = pqConfigParse.Parse(*handle.pqConfig);
     if (ret != RC_Success) {
-        EIS_LOGE_IN("StartAlgo", "pqConfigParse.Parse failed, ret[%s]", RetCodeToString(ret));
+        EIS_LOGE_IN(kEntry, "pqConfigParse.Parse failed, ret[%s]", RetCodeToString(ret));
     }
     return ret;
 }
@@ -95,7 +96,7 @@ RetCode CreateCore(EISTNRHandle& handle, const Config::ControlFlagParams& contro
     handle.cropStruct.reset(eis::NewOrNull<CropStruct>());
     handle.frameStruct.reset(eis::NewOrNull<FrameStruct>());
     if (!handle.core || !handle.cropStruct || !handle.frameStruct) {
-        EIS_LOGE_IN("StartAlgo", "eisHandle new failed!, ret[%s]", RetCodeToString(RC_OutOfMemory));
+        EIS_LOGE_IN(kEntry, "eisHandle new failed!, ret[%s]", RetCodeToString(RC_OutOfMemory));
         return RC_OutOfMemory;
     }
     handle.frameStruct->gridCalMode = controlFlag.gridCalMode.value;
@@ -108,7 +109,7 @@ const OISSensorConfig* FindCurrentOis(const EISTNRHandle& handle, const EISTNRSt
     const int32_t camKey = CamKey(param.curCamPos, param.curCamIndex);
     auto found = handle.oisSensorMap.find(camKey);
     if (found == handle.oisSensorMap.end()) {
-        EIS_LOGE_IN("StartAlgo", "cameraPos[%d] sensorId[%d] camKey[%d] not find oisSensors",
+        EIS_LOGE_IN(kEntry, "cameraPos[%d] sensorId[%d] camKey[%d] not find oisSensors",
                     param.curCamPos, param.curCamIndex, camKey);
         return nullptr;
     }
@@ -147,12 +148,12 @@ RetCode StartStream(EISTNRHandle& handle, const EISTNRStartParam& param,
         return RC_Error;
     }
     SensorSetupInfo setup = MakeSensorSetupInfo(handle, param, *ois, tuning, std::move(tables));
-    EIS_LOGD_FLOW("gyroType: %d, sampleInterval: %f \n", handle.gyroSensor.gyroType,
-                  handle.gyroSensor.sampleInterval);
-    EIS_LOGD_FLOW("curCamPos: %d", param.curCamPos);
+    EIS_LOGD_FLOW_IN(kEntry, "gyroType: %d, sampleInterval: %f \n", handle.gyroSensor.gyroType,
+                     handle.gyroSensor.sampleInterval);
+    EIS_LOGD_FLOW_IN(kEntry, "curCamPos: %d", param.curCamPos);
     const int32_t calStepRec = tuning.algoSolving.calStepRec.value;
     const int32_t calStepPre = tuning.algoSolving.calStepPre.value;
-    EIS_LOGD_FLOW("calStepRec: %d, calStepPre: %d", calStepRec, calStepPre);
+    EIS_LOGD_FLOW_IN(kEntry, "calStepRec: %d, calStepPre: %d", calStepRec, calStepPre);
     const AlgoDelayConfig delayConfig =
         ComputeAlgoDelayConfig(handle.delayNum, handle.streamType, calStepPre, calStepRec);
     ret = CheckAlgoDelayConfig(delayConfig);
@@ -160,7 +161,7 @@ RetCode StartStream(EISTNRHandle& handle, const EISTNRStartParam& param,
         return ret;
     }
     result.isOrbOpen = handle.controlAlgoType == kFeatureAlgoType ? 1 : 0;
-    EIS_LOGD_FLOW("isOrbOpen: %d", result.isOrbOpen);
+    EIS_LOGD_FLOW_IN(kEntry, "isOrbOpen: %d", result.isOrbOpen);
     handle.threadPool = PrepareAlgoThreadPool();
     if (!handle.threadPool) {
         return RC_Error;  // PrepareAlgoThreadPool wrote the line

@@ -24,6 +24,7 @@
 #include "core/StreamConfig.h"
 #include "core/TimeInterval.h"
 #include "core/dataflow/DataFlow.h"
+#include "core/dataflow/SampleRecordPool.h"
 #include "data/DumpPrefix.h"
 #include "data/SensorSetupInfo.h"
 #include "geometry/CropStruct.h"
@@ -120,6 +121,12 @@ class eisHandle {
     SensorSetupInfo m_sensorSetup;
     FrameRing m_frameRing;
     std::shared_ptr<DataFlow> m_dataFlow;
+    // The shared records getDataInfo hands the data manager, one pool per kind.
+    SampleRecordPool<GyroSample> m_gyroRecords;
+    SampleRecordPool<OisInfo> m_oisRecords;
+    SampleRecordPool<FeatureDataInfo> m_featureRecords;
+    SampleRecordPool<SatDataStruct> m_satRecords;
+    SampleRecordPool<FovcInfo> m_fovcRecords;
     std::shared_ptr<EISAlgo> m_algorithm;
     AlgoRunContext m_runContext{};
     AlgoInfo m_algoInfo{};

@@ -8,27 +8,12 @@
 #include "core/FrameDump.h"
 #include "data/DataKinds.h"
 #include "data/SensorDump.h"
-#include "data/SharedRecordUtil.h"
 
 namespace {
 
 // Stream type whose stop takes effect only at a solve boundary (every third frame).
 constexpr int32_t kStopAtSolveBoundaryStream = 3;
 constexpr int32_t kStopPointPeriod = 3;
-
-// Moves each sample into its own shared record and stages them as one item of their kind.
-template <typename Sample>
-void StageEach(DataFlow& dataFlow, std::vector<Sample>& samples) {
-    std::vector<std::shared_ptr<Sample>> shared;
-    shared.reserve(samples.size());
-    for (Sample& sample : samples) {
-        std::shared_ptr<Sample> record = MakeSharedRecord(std::move(sample));
-        if (record) {
-            shared.push_back(std::move(record));
-        }
-    }
-    dataFlow.StageSamples(shared);
-}
 
 }  // namespace
 
@@ -78,12 +63,13 @@ RetCode eisHandle::initFrameControlFlag(const ControlFlags& flags) {
 }
 
 RetCode eisHandle::getDataInfo(FrameSamples& samples) {
+    // Each sample travels in its own shared record, one staged item per kind.
     DataFlow& dataFlow = *m_dataFlow;
-    StageEach(dataFlow, samples.gyro);
-    StageEach(dataFlow, samples.ois);
-    StageEach(dataFlow, samples.feature);
-    StageEach(dataFlow, samples.sat);
-    StageEach(dataFlow, samples.fovc);
+    dataFlow.StageSamples(m_gyroRecords.Fill(samples.gyro));
+    dataFlow.StageSamples(m_oisRecords.Fill(samples.ois));
+    dataFlow.StageSamples(m_featureRecords.Fill(samples.feature));
+    dataFlow.StageSamples(m_satRecords.Fill(samples.sat));
+    dataFlow.StageSamples(m_fovcRecords.Fill(samples.fovc));
     dataFlow.DispatchSamples();
     return RC_Success;
 }

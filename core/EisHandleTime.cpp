@@ -1,5 +1,6 @@
 // Sample windows of a frame and the exposure-dependent focal length and gyro offset.
 #include <cmath>
+#include <limits>
 
 #include "common/base/Log.h"
 #include "core/EisHandle.h"
@@ -8,6 +9,19 @@ namespace {
 
 // Below this spread the exposure range of the tuning is taken as a single point.
 constexpr double kExpoRangeEpsilon = 0.00001;
+
+// A window bound of a frame at either end of the caller's time range stays at that end instead
+// of leaving the 64-bit range (2^63 is the first double above it).
+int64_t WindowBound(double time) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (time >= kTwoTo63) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (time < -kTwoTo63) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(time);
+}
 
 }  // namespace
 
@@ -28,8 +42,8 @@ RetCode eisHandle::GetTimeInterval(int32_t frameTime, const TimeIntervalInput& i
                 first, last, input.gyroOffset, input.oisOffset, firstLineMid, firstLineEnd,
                 timeIntervalFrameIndex);
     const auto window = [&](int32_t offset) {
-        return SampleWindow{static_cast<int64_t>(std::floor(first + offset)),
-                            static_cast<int64_t>(std::ceil(last + offset))};
+        return SampleWindow{WindowBound(std::floor(first + offset)),
+                            WindowBound(std::ceil(last + offset))};
     };
     windows[0] = window(input.gyroOffset);
     windows[1] = window(input.oisOffset);

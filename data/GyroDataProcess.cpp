@@ -136,11 +136,9 @@ int32_t GyroDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
         if (m_gyroRing[lo].timeStamp > t || m_gyroRing[hi].timeStamp <= t) {
             continue;
         }
-        std::shared_ptr<GyroDataStruct> answer = MakeSharedRecord(Interpolate(lo, hi, t));
-        if (answer == nullptr) {
+        if (!AnswerQuery(result, Interpolate(lo, hi, t))) {
             return 1;
         }
-        result = answer;
         m_matchIndex = lo;
         return 0;
     }
@@ -158,9 +156,6 @@ int32_t GyroDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
                 "xyz] [%d, %lld, %lf, %lf, %lf]",
                 static_cast<unsigned long long>(t), newest, static_cast<long long>(entry.timeStamp),
                 entry.x, entry.y, entry.z);
-    std::shared_ptr<GyroDataStruct> answer = MakeSharedRecord(fallback);
-    if (answer != nullptr) {
-        result = answer;
-    }
+    AnswerQuery(result, fallback);
     return 1;
 }

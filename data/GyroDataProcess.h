@@ -51,6 +51,10 @@ class GyroDataProcess : public dataProcess {
 
   private:
     bool ComputeMotionCounts();
+    // The window step of UpdateWindowStats without the spread: stores `value`, updates `sum`
+    // and `mean`. false when the window is not configured.
+    bool UpdateWindowMean(std::vector<float>& window, int32_t windowLen, double& sum, float& mean,
+                          float value) const;
     GyroDataStruct Interpolate(int32_t lo, int32_t hi, int64_t t) const;
 
     DumpPrefix m_dumpPrefix;

@@ -116,11 +116,10 @@ int32_t GyroDataProcess::InitMotionStatus() {
     return 0;
 }
 
-int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t windowLen,
-                                           double& sum, float& mean, float& deviation,
-                                           float value) {
+bool GyroDataProcess::UpdateWindowMean(std::vector<float>& window, int32_t windowLen, double& sum,
+                                       float& mean, float value) const {
     if (windowLen < 1 || window.size() < static_cast<size_t>(windowLen)) {
-        return 0;  // not configured: nothing to update
+        return false;  // not configured: nothing to update
     }
     const int32_t c = m_dataCount;
     const int32_t k = c % windowLen;
@@ -130,10 +129,20 @@ int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t w
         sum = sum + value - window[k];
     }
     window[k] = value;
-
     // The mean divides by the full length also while the window fills.
-    const int32_t filled = std::min(c + 1, windowLen);
     mean = static_cast<float>(sum / windowLen);
+    return true;
+}
+
+int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t windowLen,
+                                           double& sum, float& mean, float& deviation,
+                                           float value) {
+    if (!UpdateWindowMean(window, windowLen, sum, mean, value)) {
+        return 0;
+    }
+    // The spread is summed in single precision over the filled slots in slot order, around a
+    // mean that moves with every sample: an incremental form would round differently.
+    const int32_t filled = std::min(m_dataCount + 1, windowLen);
     float var = 0.0f;
     for (int32_t i = 0; i < filled; ++i) {
         const float d = window[i] - mean;
@@ -161,11 +170,11 @@ int32_t GyroDataProcess::StillStatusJudge(GyroSample& sample) {
 
 int32_t GyroDataProcess::PanningStatusJudge(GyroSample& sample) {
     const double rates[3] = {sample.gyroX, sample.gyroY, sample.gyroZ};
+    // Panning looks at the axis means alone; their spread is never used.
     float means[3] = {0.0f, 0.0f, 0.0f};
     for (int axis = 0; axis < 3; ++axis) {
-        float deviation = 0.0f;
-        UpdateWindowStats(m_axisWindow[axis], m_axisWindowLen, m_axisSum[axis], means[axis],
-                          deviation, static_cast<float>(rates[axis]));
+        UpdateWindowMean(m_axisWindow[axis], m_axisWindowLen, m_axisSum[axis], means[axis],
+                         static_cast<float>(rates[axis]));
     }
     const float h = means[0] * means[0] + means[1] * means[1] + means[2] * means[2];
     const int32_t c = m_dataCount;

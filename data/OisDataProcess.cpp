@@ -171,7 +171,8 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
     if (query == nullptr) {
         return 0;
     }
-    OisDataStruct answer;
+    // The answer is built in a member record whose list keeps its capacity between lookups.
+    OisDataStruct& answer = m_answer;
     answer.sensorId = query->sensorId;
     answer.timeStamp = query->timeStamp;
     answer.data.assign(kOisQueryValues, 0.0);
@@ -187,18 +188,13 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
         if (!AnswerFromBracket(lo, hi, answer)) {
             continue;
         }
-        std::shared_ptr<OisDataStruct> shared = MakeSharedRecord(std::move(answer));
-        if (shared != nullptr) {
-            result = shared;
+        if (AnswerQuery(result, answer)) {
             m_matchIndex = lo;
         }
         return 0;
     }
     if (AnswerFromNewest(answer)) {
-        std::shared_ptr<OisDataStruct> shared = MakeSharedRecord(std::move(answer));
-        if (shared != nullptr) {
-            result = shared;
-        }
+        AnswerQuery(result, answer);
     }
     return 0;
 }

@@ -40,4 +40,5 @@ class OisDataProcess : public dataProcess {
     std::array<OisInfo, kOisRingSize> m_oisRing;
     int32_t m_matchIndex = 0;
     OisInfo m_lastSample;
+    OisDataStruct m_answer;  // GetData's working record
 };

@@ -17,18 +17,52 @@ std::shared_ptr<T> MakeSharedRecord(T value) {
     return std::shared_ptr<T>(raw);
 }
 
-// Asks `processor` with `record` as the query and copies the answer back into `record`.
-// Returns the processor's 0/1; 1 also when the query record cannot be made.
+// Puts a processor's `answer` into `result`, the query record of a lookup. A query held by
+// `result` alone is seen by nobody else and takes the answer in place (no allocation); a shared
+// one is replaced by a new record, so other holders keep the query. false when memory is out
+// (`result` unchanged).
 template <typename T>
-int32_t FetchRecord(dataProcess& processor, uint32_t key, T& record) {
-    std::shared_ptr<T> query = MakeSharedRecord(record);
-    if (query == nullptr) {
-        return 1;
+bool AnswerQuery(SharedRecord& result, const T& answer) {
+    if (result != nullptr && result.use_count() == 1) {
+        *static_cast<T*>(result.get()) = answer;
+        return true;
     }
-    SharedRecord result = query;
+    std::shared_ptr<T> fresh = MakeSharedRecord(answer);
+    if (fresh == nullptr) {
+        return false;
+    }
+    result = std::move(fresh);
+    return true;
+}
+
+// Asks `processor` with `record` as the query and copies the answer back into `record`.
+// `scratch` carries the query record from one lookup to the next: it is reused while nothing
+// else holds it, so repeated lookups allocate nothing. Returns the processor's 0/1; 1 also when
+// the query record cannot be made.
+template <typename T>
+int32_t FetchRecord(dataProcess& processor, uint32_t key, T& record, std::shared_ptr<T>& scratch) {
+    if (scratch != nullptr && scratch.use_count() == 1) {
+        *scratch = record;
+    } else {
+        scratch = MakeSharedRecord(record);
+        if (scratch == nullptr) {
+            return 1;
+        }
+    }
+    SharedRecord result = std::move(scratch);
     const int32_t ret = processor.GetData(key, result);
     if (result != nullptr) {
         record = *static_cast<const T*>(result.get());
+        if (result.use_count() == 1) {
+            scratch = std::static_pointer_cast<T>(std::move(result));
+        }
     }
     return ret;
+}
+
+// FetchRecord with a query record of its own.
+template <typename T>
+int32_t FetchRecord(dataProcess& processor, uint32_t key, T& record) {
+    std::shared_ptr<T> scratch;
+    return FetchRecord(processor, key, record, scratch);
 }

@@ -92,8 +92,8 @@ OsqpProblem Build(const WarmStream& w, Optimization& objective, Restriction& res
 
 // The solver's input over the problem and the run's settings.
 struct SolverData {
-    explicit SolverData(OsqpProblem& problem) : param(problem, problem.upperP.cols) {
-        FixedSolveSettings(settings);
+    explicit SolverData(OsqpProblem& problem) : param(problem, problem.upperP.cols, "OsqpRun") {
+        FixedSolveSettings(settings, "OsqpRun");
     }
     osqp_Param param;
     OSQPSettings settings;

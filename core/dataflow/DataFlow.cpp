@@ -10,21 +10,42 @@ void DataFlow::RegisterProcessor(const std::shared_ptr<dataProcess>& processor, 
 }
 
 void DataFlow::StageItem(DataKey dataKey, std::vector<SharedRecord> samples, SharedRecord config) {
-    m_pendingItems.push_back(PendingItem{dataKey, std::move(samples), std::move(config)});
+    PendingItem& item = NextItem(dataKey);
+    item.samples = std::move(samples);
+    item.config = std::move(config);
+}
+
+PendingItem& DataFlow::NextItem(DataKey dataKey) {
+    if (m_pendingCount == m_pendingItems.size()) {
+        m_pendingItems.emplace_back();
+    }
+    PendingItem& item = m_pendingItems[m_pendingCount++];
+    item.dataKey = dataKey;
+    return item;
+}
+
+void DataFlow::ClearPending() {
+    for (size_t k = 0; k < m_pendingCount; ++k) {
+        m_pendingItems[k].samples.clear();
+        m_pendingItems[k].config.reset();
+    }
+    m_pendingCount = 0;
 }
 
 void DataFlow::DispatchConfigs() {
-    for (const PendingItem& item : m_pendingItems) {
+    for (size_t k = 0; k < m_pendingCount; ++k) {
+        const PendingItem& item = m_pendingItems[k];
         std::shared_ptr<dataProcess> processor = FindProcessor(item.dataKey);
         if (processor != nullptr) {
             processor->InitialParam(item.config);
         }
     }
-    m_pendingItems.clear();
+    ClearPending();
 }
 
 void DataFlow::DispatchSamples() {
-    for (const PendingItem& item : m_pendingItems) {
+    for (size_t k = 0; k < m_pendingCount; ++k) {
+        const PendingItem& item = m_pendingItems[k];
         std::shared_ptr<dataProcess> processor = FindProcessor(item.dataKey);
         if (processor == nullptr) {
             continue;
@@ -34,7 +55,7 @@ void DataFlow::DispatchSamples() {
             processor->PushData(sample);
         }
     }
-    m_pendingItems.clear();
+    ClearPending();
 }
 
 std::shared_ptr<dataProcess> DataFlow::FindProcessor(DataKey dataKey) const {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,13 +31,12 @@ class DataFlow {
     // The processor registered under `dataKey`, or empty.
     std::shared_ptr<dataProcess> FindProcessor(DataKey dataKey) const;
 
-    size_t PendingCount() const { return m_pendingItems.size(); }
+    size_t PendingCount() const { return m_pendingCount; }
 
     // Stages one item of typed samples under their key.
     template <typename Sample>
     void StageSamples(const std::vector<std::shared_ptr<Sample>>& samples) {
-        std::vector<SharedRecord> erased(samples.begin(), samples.end());
-        StageItem(SampleKind<Sample>::kKey, std::move(erased), nullptr);
+        NextItem(SampleKind<Sample>::kKey).samples.assign(samples.begin(), samples.end());
     }
 
     // Asks the processor of the record's kind with `record` as the query; the answer replaces
@@ -53,6 +51,13 @@ class DataFlow {
     }
 
   private:
+    // An empty item under `dataKey` at the end of the staged ones. Items are kept once made, so
+    // their sample lists keep their capacity from frame to frame.
+    PendingItem& NextItem(DataKey dataKey);
+    // Releases the staged records; the items stay for reuse.
+    void ClearPending();
+
     std::map<DataKey, std::shared_ptr<dataProcess>> m_processors;
-    std::list<PendingItem> m_pendingItems;
+    std::vector<PendingItem> m_pendingItems;  // the first m_pendingCount are staged
+    size_t m_pendingCount = 0;
 };

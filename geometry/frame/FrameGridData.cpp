@@ -1,4 +1,5 @@
 // Per-grid-row gyro and OIS samples of a frame, fetched from the data manager at the row times.
+#include <algorithm>
 #include <cmath>
 
 #include "common/base/Log.h"
@@ -20,9 +21,10 @@ int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
 
 // The query record's values stay when the processor is missing or has no answer.
 template <typename Record>
-void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record) {
+void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record,
+              std::shared_ptr<Record>& query) {
     if (processor != nullptr) {
-        FetchRecord(*processor, kRowLookupKey, record);
+        FetchRecord(*processor, kRowLookupKey, record, query);
     }
 }
 
@@ -38,7 +40,7 @@ int frameInfo::FindGyroGridData(const DataFlow& dataManager, int32_t dataType, i
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         GyroDataStruct record;
         record.timeStamp = RowTime(*m_gridInfo, row, offset);
-        FetchRow(processor, record);
+        FetchRow(processor, record, m_gyroQuery);
         m_gyroGrid.push_back(record);
         EIS_LOGD_IF(g_switch.log.frameInfo, "gyroGrid: timeStamp [%llu], X [%lf], Y [%lf], Z [%lf]",
                     static_cast<unsigned long long>(record.timeStamp), record.x, record.y,
@@ -55,17 +57,19 @@ int frameInfo::FindOisGridData(const DataFlow& dataManager, int32_t dataType, in
         EIS_LOGE("frameInfo: grid or margin of the frame is missing");
         return 1;
     }
-    m_oisGrid.clear();
+    // Rows are refilled in place: their value lists keep their capacity from frame to frame.
+    m_oisGrid.resize(static_cast<size_t>(std::max(m_gridInfo->gridHnum, 0)));
     const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(dataType);
     const double zoom = EIS_GUARD_DIVISOR(static_cast<double>(m_padFree->zoomFactor));
     // OIS values to source-image pixels of the band the image uses.
     const double oisFactor = kOisUnitsPerPixel * m_padFree->srcW / zoom;
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
-        OisDataStruct record;
+        OisDataStruct& record = m_oisGrid[static_cast<size_t>(row)];
         record.sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
         record.timeStamp = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
         record.data.assign(kOisValues, 0.0);
-        FetchRow(processor, record);
+        record.dataStatus = 0;
+        FetchRow(processor, record, m_oisQuery);
         for (double& value : record.data) {
             value *= oisFactor;
         }
@@ -78,7 +82,6 @@ int frameInfo::FindOisGridData(const DataFlow& dataManager, int32_t dataType, in
                     static_cast<unsigned long long>(record.timeStamp),
                     static_cast<int>(record.sensorId), value(0), value(1), value(2),
                     m_padFree->srcW / (zoom * 1000.0));
-        m_oisGrid.push_back(std::move(record));
     }
     return 0;
 }

@@ -152,6 +152,10 @@ class frameInfo {
     std::vector<OisDataStruct> m_smoothedOisRows;
 
   private:
+    // Query records of the per-row lookups, reused from row to row and frame to frame.
+    std::shared_ptr<GyroDataStruct> m_gyroQuery;
+    std::shared_ptr<OisDataStruct> m_oisQuery;
+
     // FrameInfo.cpp
     bool HasWarpObjects(const char* function) const;
     bool HasObject(bool present, const char* what, const char* function) const;

@@ -2,6 +2,8 @@
 // rescaled to the image band, and the gyro and OIS values at the image centre row.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
@@ -39,14 +41,27 @@ int32_t StatusOf(int32_t a, int32_t b) {
 
 void frameInfo::FillReferenceGrid() {
     m_warpResult.valid = 0;
-    m_warpResult.refX.clear();
-    m_warpResult.refY.clear();
+    std::vector<float>& refX = m_warpResult.refX;
+    std::vector<float>& refY = m_warpResult.refY;
+    refX.clear();
+    refY.clear();
     const GridInfo& grid = *m_gridInfo;
+    if (grid.gridHnum <= 0 || grid.gridWnum <= 0) {
+        return;
+    }
+    const size_t cols = static_cast<size_t>(grid.gridWnum);
+    const size_t points = static_cast<size_t>(grid.gridHnum) * cols;
+    refX.reserve(points);
+    refY.reserve(points);
+    // Every row repeats the first row's x positions; y is constant along a row.
+    for (size_t j = 0; j < cols; ++j) {
+        refX.push_back(std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX));
+    }
     for (int32_t i = 0; i < grid.gridHnum; ++i) {
-        for (int32_t j = 0; j < grid.gridWnum; ++j) {
-            m_warpResult.refX.push_back(std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX));
-            m_warpResult.refY.push_back(std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY));
+        for (size_t j = 0; i > 0 && j < cols; ++j) {
+            refX.push_back(refX[j]);
         }
+        refY.insert(refY.end(), cols, std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY));
     }
 }
 

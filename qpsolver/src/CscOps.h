@@ -8,14 +8,6 @@ namespace eis::qp {
 
 // y = A x.
 void MatVec(const csc& A, const c_float* x, c_float* y);
-// (A' x)_j, summed in storage order from zero.
-inline c_float ColumnDot(const csc& A, c_int j, const c_float* x) {
-    c_float sum = 0.0;
-    for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-        sum += A.x[p] * x[A.i[p]];
-    }
-    return sum;
-}
 // y = A' x.
 void MatTransVec(const csc& A, const c_float* x, c_float* y);
 // y = P x for the symmetric P whose upper triangle is stored.
@@ -25,10 +17,8 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x);
 
 // Infinity norms of the columns of the symmetric P (an upper entry counts for both columns).
 void SymUpperColNorms(const csc& P, c_float* norms);
-// norms_j = max(norms_j, max_i |A_ij|): column norms merged into existing values.
-void MergeColNorms(const csc& A, c_float* norms);
-void RowNorms(const csc& A, c_float* norms);
-
+// Infinity norms of the columns and of the rows of A, in one pass.
+void ColAndRowNorms(const csc& A, c_float* colNorms, c_float* rowNorms);
 // A <- diag(row) A diag(col), each entry as (a * row_i) * col_j.
 void ScaleRowsCols(csc& A, const c_float* row, const c_float* col);
 void ScaleValues(csc& A, c_float factor);

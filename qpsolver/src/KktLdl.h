@@ -17,7 +17,7 @@ class KktLdl final : public LinearSystem {
     const c_float* SolveX(const StepRhs& rhs);
     // nu of the last solve.
     static constexpr bool kSolvesNu = true;
-    const c_float* RowSource() const { return m_b.data() + m_n; }
+    c_float* RowSource() { return m_b.data() + m_n; }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
   private:

@@ -4,9 +4,11 @@
 // behind an interface so that a back end can exploit the problem structure. Besides the virtual
 // rho update, every back end offers what the step is compiled against:
 //   const c_float* SolveX(const StepRhs&)  solves; returns x (n entries, valid until the next call)
-//   const c_float* RowSource() const       per row, nu_i of that solution (kSolvesNu) or (A x)_i,
+//   c_float* RowSource()                   per row, nu_i of that solution (kSolvesNu) or (A x)_i,
 //                                          from which nu_i = rho_i ((A x)_i - b_z,i)
-// so that the step's row pass takes nu without a pass of its own.
+// so that the step's row pass takes nu without a pass of its own. A back end without kSolvesNu
+// reads diag(rho) b_z from RowSource() as well: the row pass leaves it there for the next step,
+// and PrepareRowRhs(const StepRhs&) fills it when the iterates or rho changed in between.
 #pragma once
 
 #include "qpsolver/include/osqp.h"

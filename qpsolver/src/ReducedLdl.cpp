@@ -1,7 +1,5 @@
 #include "qpsolver/src/ReducedLdl.h"
 
-#include "qpsolver/src/CscOps.h"
-
 namespace eis::qp {
 namespace {
 
@@ -109,7 +107,7 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_n = P.n;
     m_m = A.m;
     if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
-        !m_rows.Build(A) || !BuildPattern(P, sigma)) {
+        !m_rows.Build(A) || !m_cols.Build(A) || !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
@@ -130,14 +128,18 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
 }
 
 // The right-hand side goes straight into factor order and x comes straight out of it.
-const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
+void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
     const c_float* rho = m_rho;
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
         t[i] = rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
     }
+}
+
+const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
+    c_float* t = m_t.data();
     c_float* x = m_x.data();
-    MatTransVec(*m_A, t, x);
+    m_cols.MultiplyTransposed(t, x);
     c_float* w = m_ldl.Work();
     for (c_int j = 0; j < m_n; ++j) {
         w[m_ldl.PositionOf(j)] = x[j] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);

@@ -7,6 +7,7 @@
 
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/ColumnMajor.h"
 #include "qpsolver/src/LinearSystem.h"
 #include "qpsolver/src/RowMajor.h"
 #include "qpsolver/src/SparseLdl.h"
@@ -22,11 +23,14 @@ class ReducedLdl final : public LinearSystem {
     // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
     // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
-    // x = M^-1 (b_x + A' diag(rho) b_z).
+    // diag(rho) b_z into RowSource(), for a step whose row pass did not leave it there.
+    void PrepareRowRhs(const StepRhs& rhs);
+    // x = M^-1 (b_x + A' diag(rho) b_z), diag(rho) b_z taken from RowSource().
     const c_float* SolveX(const StepRhs& rhs);
-    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i).
+    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i). The row pass overwrites it with the
+    // next step's diag(rho) b_z.
     static constexpr bool kSolvesNu = false;
-    const c_float* RowSource() const { return m_t.data(); }
+    c_float* RowSource() { return m_t.data(); }
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
 
   private:
@@ -37,7 +41,8 @@ class ReducedLdl final : public LinearSystem {
     const c_float* m_rho = nullptr;
     c_int m_n = 0;
     c_int m_m = 0;
-    RowMajor m_rows;  // A by rows
+    RowMajor m_rows;     // A by rows
+    ColumnMajor m_cols;  // A by columns, compact indices
     // Upper triangle of M; m_base holds P + sigma I on that pattern.
     Buffer<Index> m_Mp, m_Mi;
     Buffer<c_float> m_base, m_Mx;

@@ -65,6 +65,7 @@ bool AdaptRho(OSQPSolverState& s) {
     }
     s.settings.rho = estimate;
     FillRhoVectors(s);
+    s.rowRhsReady = false;
     s.info.rho_updates += 1;
     return s.linsys->UpdateRho(s.rhoVec.data(), s.rhoInvVec.data());
 }

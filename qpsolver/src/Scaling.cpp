@@ -40,14 +40,12 @@ void RuizRound(Scaling& s, csc& P, c_float* q, csc& A) {
     const c_int n = P.n;
     const c_int m = A.m;
     SymUpperColNorms(P, s.deltaX.data());
-    Fill(s.deltaXA.data(), n, 0.0);
-    MergeColNorms(A, s.deltaXA.data());
+    ColAndRowNorms(A, s.deltaXA.data(), s.deltaZ.data());
     for (c_int j = 0; j < n; ++j) {
         if (s.deltaXA[j] > s.deltaX[j]) {
             s.deltaX[j] = s.deltaXA[j];
         }
     }
-    RowNorms(A, s.deltaZ.data());
     NormsToFactors(s.deltaX.data(), n);
     NormsToFactors(s.deltaZ.data(), m);
 

@@ -78,6 +78,7 @@ extern "C" c_int osqp_solve(OSQPWorkspace* work) {
         ColdStart(s);
     }
     SetStatus(s.info, OSQP_UNSOLVED);
+    s.rowRhsReady = false;  // warm starts and cold starts change z and y between solves
     c_int lastIter = 0;
     if (RunIterations(s, lastIter) == LoopEnd::kRefactorFailed) {
         return 1;

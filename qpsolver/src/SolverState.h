@@ -32,6 +32,9 @@ struct OSQPSolverState {
     c_float* z = nullptr;
     c_float* zPrev = nullptr;
     eis::qp::Buffer<c_float> y, deltaX, deltaY;
+    // The back end already holds diag(rho) b_z of the current z, y and rho (left by the last
+    // step's row pass). Cleared whenever a solve starts or rho changes.
+    bool rowRhsReady = false;
     eis::qp::Buffer<c_float> solX, solY;
 
     // Products and residual vectors of the last residual evaluation.

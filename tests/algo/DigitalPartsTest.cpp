@@ -10,6 +10,7 @@
 #include "algo/RestrictionDigital.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "tests/algo/TimingLines.h"
 #include "tests/algo/WindowFixture.h"
 
 namespace {
@@ -187,6 +188,20 @@ TEST(OsqpSolverDigital, NoUsableSolutionGivesNoRowAndAFailureStatus) {
     const std::vector<std::string> errors = log.Texts(eis::platform::kLogError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("osqp_setup failed"), std::string::npos) << errors[0];
+}
+
+// The set-up steps of a feature solve are timed in its own name, not in that of the gyro solve.
+TEST(OsqpSolverDigital, SetUpStepsAreTimedInItsOwnName) {
+    const std::vector<double> room(8, 2.0);
+    int32_t status = 0;
+    const std::vector<std::string> lines = TimingLinesOf([&] {
+        Solve({kJitteryPath, room, room}, status);
+    });
+    for (const char* label : {"matrix2csc_uppertri", "matrix2csc", "osqp_set_default_settings"}) {
+        EXPECT_TRUE(HasTimingLine(lines, "OsqpRunDig", label)) << label;
+        EXPECT_FALSE(HasTimingLine(lines, "OsqpRun", label)) << label;
+    }
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace

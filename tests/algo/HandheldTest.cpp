@@ -48,7 +48,8 @@ void CropCornerShifts(const frameInfo& frame, Point2f out[4]) {
 }
 
 // Runs a stream of kFrames frames and returns what the caller would be given for each frame.
-std::vector<Delivered> Record(int32_t kind, MThreadPool* pool) {
+// `oisFlag` is given to every frame; the scene has no OIS samples, so its lens holds still.
+std::vector<Delivered> Record(int32_t kind, MThreadPool* pool, int32_t oisFlag = 0) {
     const AlgoDelayConfig plan = PlanD10();
     HandheldScene scene;
     AlgoStream stream(kind, plan, pool, kind == 2 ? -1 : 0);
@@ -57,6 +58,7 @@ std::vector<Delivered> Record(int32_t kind, MThreadPool* pool) {
     std::vector<Delivered> delivered;
     for (int32_t k = 0; k < kFrames; ++k) {
         scene.AssembleFrame(ring, k);
+        ring[RingEntryBack(k, 0)].oisFlag = oisFlag;
         stream.Run(k);
         if (k < plan.delayNum) {
             continue;
@@ -176,3 +178,18 @@ TEST(Handheld, BothKindsRemoveTheTremorFollowThePanAndKeepTheCorners) {
 }
 
 }  // namespace
+
+// A lens in rotation form that holds still changes nothing: its rotation comes on top of the
+// camera's at the crop rows, so the corners stay bounded against the camera path and the pan is
+// followed (taking the lens rotation alone would bound the absolute path and pin it at the margin).
+TEST(Handheld, StillLensInRotationFormKeepsThePathOfACameraWithoutOis) {
+    const std::vector<Delivered> withoutOis = Record(1, nullptr);
+    const std::vector<Delivered> stillLens = Record(1, nullptr, /*oisFlag=*/1);
+    ASSERT_EQ(withoutOis.size(), stillLens.size());
+    for (size_t k = 0; k < withoutOis.size(); ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(withoutOis[k].smoothed[axis], stillLens[k].smoothed[axis]) << k;
+        }
+    }
+    ExpectStabilised(stillLens, "kind 1, still lens in rotation form", true);
+}

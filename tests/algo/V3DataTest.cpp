@@ -151,11 +151,12 @@ TEST(V3DATA, OisFlagSelectsShiftRotationOrNothing) {
             }
         }
         if (flag == 1) {
-            EXPECT_NEAR(d.startRot[kAxisX](0, k), -OisB(f, start), 1e-9);
-            EXPECT_NEAR(d.startRot[kAxisY](0, k), -OisA(f, start), 1e-9);
-            EXPECT_NEAR(d.startRot[kAxisZ](0, k), -OisE(f, start), 1e-9);
-            EXPECT_NEAR(d.endRot[kAxisX](0, k), -OisB(f, end), 1e-9);
-            EXPECT_NEAR(d.endRot[kAxisZ](0, k), -OisE(f, end), 1e-9);
+            // The lens rotation comes on top of the camera's.
+            EXPECT_NEAR(d.startRot[kAxisX](0, k), -(GyroY(f, start) + OisB(f, start)), 1e-9);
+            EXPECT_NEAR(d.startRot[kAxisY](0, k), -(GyroX(f, start) + OisA(f, start)), 1e-9);
+            EXPECT_NEAR(d.startRot[kAxisZ](0, k), -(GyroZ(f, start) + OisE(f, start)), 1e-9);
+            EXPECT_NEAR(d.endRot[kAxisX](0, k), -(GyroY(f, end) + OisB(f, end)), 1e-9);
+            EXPECT_NEAR(d.endRot[kAxisZ](0, k), -(GyroZ(f, end) + OisE(f, end)), 1e-9);
             const double mid = RowOf(0.5f * kHeight);
             EXPECT_NEAR(d.midRot[kAxisX](0, k), -GyroY(f, mid), 1e-9);  // the raw path stays gyro
         }

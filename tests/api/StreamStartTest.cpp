@@ -13,9 +13,11 @@
 #include "api/DelayPlan.h"
 #include "api/EISTNRHandle.h"
 #include "api/FrameTuning.h"
+#include "api/RequestSamples.h"
 #include "api/SensorTables.h"
 #include "api/WarpResultFill.h"
 #include "common/base/RetCode.h"
+#include "common/base/Switches.h"
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
@@ -116,6 +118,36 @@ TEST(LdcPath, IsTheTableBesideTheAlgorithmFile) {
     EXPECT_EQ(lines[0], "Get LDCPath Failed! pos: 18446744073709551615");
 }
 
+TEST_F(Stream, ATableNameLeavingTheTuningDirectoryFailsTheStart) {
+    device.pqPath =
+        WritePqVariant(::testing::TempDir() + "/ldc_name_" + std::to_string(getpid()) + ".xml",
+                       {{"<ldcTableName>calibration</ldcTableName>",
+                         "<ldcTableName>../calibration</ldcTableName>"},
+                        {"<ldcTableName>calibration</ldcTableName>",
+                         "<ldcTableName>../calibration</ldcTableName>"}});
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    EXPECT_EQ(capture.Named(kLogError),
+              std::vector<std::string>{
+                  "[StartAlgo] ldcTableName[../calibration] must be a plain file name, "
+                  "ret[RC_Error]"});
+    EXPECT_FALSE(Target().core);
+}
+
+// A started stream keeps its core and worker when a second start is refused.
+TEST_F(Stream, ASecondStartIsRefusedWithOneLine) {
+    ASSERT_EQ(Start(), RC_Success);
+    const eisHandle* core = Target().core.get();
+    const MThreadPool* pool = Target().threadPool.get();
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is already started, ret[RC_Error]"), std::string::npos) << lines[0];
+    EXPECT_EQ(Target().core.get(), core);
+    EXPECT_EQ(Target().threadPool.get(), pool);
+}
+
 TEST_F(Stream, CamerasAreKeyedByPositionAndIndexAndEachGetsATableEntry) {
     CameraSensorConfig cameras[2]{};
     cameras[0].cameraPosition = cameras[1].cameraPosition = 1;
@@ -173,13 +205,19 @@ TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
     EXPECT_FALSE(Target().started);
 }
 
-TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
-    ASSERT_EQ(Start(), RC_Success);
+// Start of frame 1000000, period 33333, exposure 10000, readout 20000.
+GetTimeIntervalParam WorkedExampleWindowRequest() {
     GetTimeIntervalParam param{};
     param.sofFrame = 1000000;
     param.frameTime = 33333;
     param.exposureTime = 10000;
     param.rollingShutterTime = 20000;
+    return param;
+}
+
+TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
+    ASSERT_EQ(Start(), RC_Success);
+    GetTimeIntervalParam param = WorkedExampleWindowRequest();
     GetTimeIntervalResult result{};
     std::memset(&result, 0xAB, sizeof(result));
     ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
@@ -192,6 +230,35 @@ TEST_F(Stream, TimeWindowsOfTheWorkedExample) {
         EXPECT_EQ(+result.windows[k].window.end, 1028834);
     }
     EXPECT_EQ(+result.reserved[0], 0xAB);
+}
+
+// Offsets of the wildcard tuning entries that do not fit the integer window arithmetic are
+// limited to the 32-bit range rather than converted out of range.
+TEST_F(Stream, WindowOffsetsBeyondTheIntegerRangeAreLimited) {
+    const std::string eisEntry =
+        "<EIS camera_index=\"-1\" gyro_sensor=\"-1\" sensor_mode=\"-1\" resolution=\"-1\" "
+        "fps=\"-1\" camera_scene=\"-1\">\n"
+        "        <focalLengthLower>0.7375</focalLengthLower>\n"
+        "        <gyroOffsetLower>";
+    const std::string oisEntry =
+        "<OISSensor camera_index=\"-1\" driverIC=\"-1\" gyro_sensor=\"-1\" actuator_type=\"-1\" "
+        "sensor_mode=\"-1\" resolution=\"-1\">\n"
+        "        <translationGainX>0.2826</translationGainX>\n"
+        "        <translationGainY>0.4817</translationGainY>\n"
+        "        <oisAxisAngle>0</oisAxisAngle>\n"
+        "        <offsetTime>";
+    device.pqPath = WritePqVariant(
+        ::testing::TempDir() + "/window_offsets_" + std::to_string(getpid()) + ".xml",
+        {{eisEntry + "3000.0", eisEntry + "1e20"}, {oisEntry + "0.0108", oisEntry + "-1e20"}});
+    ASSERT_EQ(Start(), RC_Success);
+    GetTimeIntervalParam param = WorkedExampleWindowRequest();
+    GetTimeIntervalResult result{};
+    ASSERT_EQ(GetTimeInterval(handle, &param, sizeof(param), &result, sizeof(result)), RC_Success);
+    // The worked example's bounds moved by 2147483647 and by -2147483648.
+    EXPECT_EQ(+result.windows[0].window.start, 968333 + 2147483647LL);
+    EXPECT_EQ(+result.windows[0].window.end, 1025834 + 2147483647LL);
+    EXPECT_EQ(+result.windows[1].window.start, 968333 - 2147483648LL);
+    EXPECT_EQ(+result.windows[1].window.end, 1025834 - 2147483648LL);
 }
 
 CalculateWarpInfoParam GoodRequest() {
@@ -222,6 +289,54 @@ TEST_F(Stream, ACameraMissingFromTheDeviceListFailsTheFrameAndWritesNothing) {
     EXPECT_EQ(+result.isDelayFilling, 1);
     EXPECT_EQ(+result.cornerListFlag, 1);
     EXPECT_EQ(+result.eisSrcHeight, 1080);
+}
+
+// The function a line of `lines` ("[function] text") that starts with `text` is written in.
+std::string FunctionOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        const size_t close = line.find("] ");
+        if (close != std::string::npos && line.compare(close + 2, text.size(), text) == 0) {
+            return line.substr(1, close - 1);
+        }
+    }
+    return "(no such line)";
+}
+
+// The lines of the start's and of a frame's steps name the entry point, whichever helper writes
+// them.
+TEST_F(Stream, StepLinesNameTheirEntryPoint) {
+    device.algoPath = AlgoFileWith("<fovcFlag>0</fovcFlag>", "<fovcFlag>1</fovcFlag>");
+    seams::SetProperty(kWorkflowSwitchProperty, "1");
+    seams::SetProperty(kPmuSwitchProperty, "1");
+    ReadApiSwitches();
+    seams::LogCapture capture;
+    const uint32_t started = Start();
+    CalculateWarpInfoParam request = GoodRequest();
+    CalculateWarpInfoResult result{};
+    const uint32_t frame =
+        CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result));
+    seams::ClearAllProperties();
+    ReadApiSwitches();
+    ASSERT_EQ(started, RC_Success);
+    ASSERT_EQ(frame, RC_Success);
+    const auto debug = capture.Named(eis::platform::kLogDebug);
+    for (const char* text : {"Param delayNum: ", "LDCPath_name: ", "gyroType: ", "curCamPos: ",
+                             "calStepRec: ", "isOrbOpen: "}) {
+        EXPECT_EQ(FunctionOf(debug, text), "StartAlgo") << text;
+    }
+    for (const char* text :
+         {"ErsFlag:", "curFocalLength: ", "sensorId: ", "frameId: ", "frameTime_us: ",
+          "handle delayNum: ", "streamType: [", "ResultIndex "}) {
+        EXPECT_EQ(FunctionOf(debug, text), "CalculateWarpInfo") << text;
+    }
+    bool processTimed = false;
+    for (const std::string& line : capture.Named(eis::platform::kLogInfo)) {
+        if (line.find(" process cost:") != std::string::npos) {
+            processTimed = true;
+            EXPECT_EQ(line.rfind("[CalculateWarpInfo] [ALGOTIME]", 0), 0u) << line;
+        }
+    }
+    EXPECT_TRUE(processTimed);
 }
 
 struct ValueCase {
@@ -289,6 +404,52 @@ TEST(FrameKeys, FpsTypeAndResolutionKey) {
         EXPECT_EQ(keys.fpsType, c.fpsType) << c.frameRate;
         EXPECT_EQ(keys.resolutionKey, c.resolutionKey) << c.resolutionType;
         EXPECT_EQ(keys.camKey, 0x10002);
+    }
+}
+
+// Feature frames become samples only for cameras other than index 4 and exposures from the
+// reduce threshold on; each point pairs the third and fourth arrays with the first and second.
+TEST(FeatureSamples, FollowCameraExposureAndFrameCount) {
+    std::vector<FeatureFrame> frames(2);
+    std::memset(frames.data(), 0, frames.size() * sizeof(FeatureFrame));
+    frames[1].pointCount = 2;
+    frames[1].coordA[1] = 1.0f;
+    frames[1].coordB[1] = 2.0f;
+    frames[1].coordC[1] = 3.0f;
+    frames[1].coordD[1] = 4.0f;
+    struct FeatureCase {
+        int32_t cameraIndex;
+        float exposure;
+        int64_t frameCount;
+        size_t samples;
+    };
+    const FeatureCase cases[] = {
+        {0, 80000.0f, 2, 2}, {4, 80000.0f, 2, 0}, {0, 79999.0f, 2, 0}, {0, 90000.0f, 0, 0}};
+    const FrameTuning tuning;  // expoThreshDisReduce 80000
+    for (const FeatureCase& c : cases) {
+        CalculateWarpInfoParam request = GoodRequest();
+        request.timeStamp = 7000123;
+        request.cameraIndex = c.cameraIndex;
+        request.exposureTime = c.exposure;
+        request.featurePack.frames = frames.data();
+        request.featurePack.frameCount = c.frameCount;
+        FrameSamples samples;
+        BuildFeatureSamples(request, tuning, samples);
+        ASSERT_EQ(samples.feature.size(), c.samples) << c.cameraIndex << " " << c.exposure;
+        if (c.samples == 0) {
+            continue;
+        }
+        EXPECT_TRUE(samples.feature[0].featurePoints.empty());
+        const FeatureDataInfo& sample = samples.feature[1];
+        EXPECT_EQ(sample.timeStamp, 7000);
+        EXPECT_EQ(sample.timeLevel, 2);
+        ASSERT_EQ(sample.featurePoints.size(), 2u);
+        const FeaturePointRecord& point = sample.featurePoints[1];
+        EXPECT_EQ(point.preX, 3.0);
+        EXPECT_EQ(point.preY, 4.0);
+        EXPECT_EQ(point.preW, 0.0);
+        EXPECT_EQ(point.curX, 1.0);
+        EXPECT_EQ(point.curY, 2.0);
     }
 }
 

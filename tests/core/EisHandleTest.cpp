@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "core/DumpPrefixFormat.h"
@@ -194,6 +195,24 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleWindows,
                                                       {981333, 1008000},
                                                       {978333, 1005000}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Start-of-frame times at either end of the 64-bit range give windows that stop at that end.
+TEST(SampleWindows, StayInsideTheTimeRange) {
+    eisHandle core;
+    SampleWindow windows[kSampleWindowCount];
+    const int64_t latest = std::numeric_limits<int64_t>::max();
+    const int64_t earliest = std::numeric_limits<int64_t>::min();
+    ASSERT_EQ(core.GetTimeInterval(33333, {latest, 20000, 10000, 3000, 0, -1}, windows),
+              RC_Success);
+    EXPECT_EQ(windows[0].end, latest);
+    EXPECT_EQ(windows[1].end, latest);
+    EXPECT_GT(windows[0].start, latest - 40000);
+    ASSERT_EQ(core.GetTimeInterval(33333, {earliest, 20000, 10000, -3000, 0, -1}, windows),
+              RC_Success);
+    EXPECT_EQ(windows[0].start, earliest);
+    EXPECT_EQ(windows[1].start, earliest);
+    EXPECT_LT(windows[0].end, earliest + 40000);
+}
 
 struct BlendCase {
     const char* name;

@@ -52,9 +52,11 @@ CalculateWarpInfoParam PipelineRequest(int32_t index, int64_t startUs) {
     return p;
 }
 
-std::string WriteAlgoVariant(const std::string& path,
-                             const std::vector<std::pair<std::string, std::string>>& edits) {
-    std::ifstream in(EIS_SOURCE_DIR "/tuning/param_algo.xml");
+namespace {
+
+std::string WriteTuningVariant(const char* source, const std::string& path,
+                               const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::ifstream in(source);
     std::stringstream text;
     text << in.rdbuf();
     std::string xml = text.str();
@@ -66,4 +68,16 @@ std::string WriteAlgoVariant(const std::string& path,
     }
     std::ofstream(path) << xml;
     return path;
+}
+
+}  // namespace
+
+std::string WriteAlgoVariant(const std::string& path,
+                             const std::vector<std::pair<std::string, std::string>>& edits) {
+    return WriteTuningVariant(EIS_SOURCE_DIR "/tuning/param_algo.xml", path, edits);
+}
+
+std::string WritePqVariant(const std::string& path,
+                           const std::vector<std::pair<std::string, std::string>>& edits) {
+    return WriteTuningVariant(EIS_SOURCE_DIR "/tuning/param_pq.xml", path, edits);
 }

@@ -28,3 +28,6 @@ CalculateWarpInfoParam PipelineRequest(int32_t index, int64_t startUs);
 // `path`.
 std::string WriteAlgoVariant(const std::string& path,
                              const std::vector<std::pair<std::string, std::string>>& edits);
+// The same for the sample param_pq.xml.
+std::string WritePqVariant(const std::string& path,
+                           const std::vector<std::pair<std::string, std::string>>& edits);
