@@ -164,13 +164,15 @@ RetCode StartStream(EISTNRHandle& handle, const EISTNRStartParam& param,
     EIS_LOGD_FLOW_IN(kEntry, "isOrbOpen: %d", result.isOrbOpen);
     handle.threadPool = PrepareAlgoThreadPool();
     if (!handle.threadPool) {
-        return RC_Error;  // PrepareAlgoThreadPool wrote the line
+        EIS_LOGE_IN(kEntry, "Fail to create thread pool");
+        return RC_Error;
     }
     ret = handle.core->initialize(MakeAlgoTypeConfig(tuning.controlFlag), setup,
                                   MakeStreamConfig(handle, param), delayConfig,
                                   handle.threadPool.get());
     if (ret != RC_Success) {
-        return ret;  // initialize wrote the line of its failure
+        EIS_LOGE_IN(kEntry, "EIShandle::initialize error! return ");
+        return ret;
     }
     handle.recordStreamStopFlag = false;
     handle.started = true;

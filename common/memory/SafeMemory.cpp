@@ -15,8 +15,7 @@ void* SafeNewInner(const char* file, const char* function, uint32_t line, int32_
     }
     void* block = eis::AllocationRefused() ? nullptr : std::malloc(static_cast<size_t>(size));
     if (block == nullptr) {
-        // A warning: the caller reports what it could not do.
-        EIS_LOGW("malloc of %d bytes failed!", size);
+        EIS_LOGE("malloc failed!");
         return nullptr;
     }
     int32_t count = g_safeAllocCount.fetch_add(1) + 1;
