@@ -24,8 +24,8 @@ extern "C" {
 #define RC_NG ((uint32_t)0x00000001u) /* generic failure */
 #define RC_Error ((uint32_t)0x80000000u)
 #define RC_NoImplementation ((uint32_t)0x80000001u)
-#define RC_NullPointer ((uint32_t)0x80000002u) /* a required pointer is null, or no handle memory \
-                                                */
+/* A required pointer is null, or no handle memory. */
+#define RC_NullPointer ((uint32_t)0x80000002u)
 #define RC_OutOfMemory ((uint32_t)0x80000003u)
 #define RC_NoEntity ((uint32_t)0x80000004u)
 #define RC_NoInterface ((uint32_t)0x80000005u)

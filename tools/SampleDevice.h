@@ -23,7 +23,7 @@ struct SampleDevice {
         camera.maxZoomRate = 10.0f;
         ois.sampleInterval = 1.0f;
         gyro.sampleInterval = 2.0e6f;  // 500 Hz, in the samples' time unit (nanoseconds)
-        gyro.timeLevel = 3;          // nanoseconds
+        gyro.timeLevel = 3;            // nanoseconds
     }
     SampleDevice(const SampleDevice&) = delete;  // the start record points into this object
     SampleDevice& operator=(const SampleDevice&) = delete;

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "tests/support/PathProblem.h"
 #include "qpsolver/src/Backend.h"
+#include "tests/support/PathProblem.h"
 
 namespace eis::qp::testing {
 namespace {
