@@ -1,6 +1,8 @@
 // The solver reproduces the outcomes recorded before its speed work (recorded_solutions.txt,
-// written by qpsolver_record_solutions): identical status, iteration count and rho updates, the
-// same final rho, and x, y and any certificate within 1e-9.
+// written by qpsolver_record_solutions): identical status, iteration count and number of rho
+// updates, and x, y and any certificate within 1e-9. The final rho is a ratio of residual norms,
+// each a difference of nearly equal quantities, so a sum taken in another order moves it by about
+// 1e-10 relative while x moves by 1e-11: it is held to 1e-8.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +93,7 @@ TEST_P(RecordedSolutionTest, SameOutcomeAsRecorded) {
     EXPECT_EQ(got.status, want.status);
     EXPECT_EQ(got.iter, want.iter);
     EXPECT_EQ(got.rhoUpdates, want.rhoUpdates);
-    EXPECT_NEAR(got.rho, want.rho, 1e-12 * want.rho);
+    EXPECT_NEAR(got.rho, want.rho, 1e-8 * want.rho);
     ExpectClose(got.x, want.x, "x");
     if (it->second.hasY) {
         ExpectClose(got.y, want.y, "y");
