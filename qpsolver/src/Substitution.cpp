@@ -41,23 +41,40 @@ bool Substitution::Allocate(Index dim, Index nnz) {
     const auto n = static_cast<size_t>(dim);
     return m_level.Allocate(n) && m_counts.Allocate(n + 2) && m_scratch.Allocate(n) &&
            m_rowCount.Allocate(n) && m_position.Allocate(n) &&
+           m_source.Allocate(static_cast<size_t>(nnz)) &&
            m_forward.Allocate(n, static_cast<size_t>(nnz)) &&
            m_backward.Allocate(n, static_cast<size_t>(nnz));
 }
 
-// Forward: row i needs the rows of its entries (all before it). Backward: entry j needs the rows
-// of column j (all after it). Level = 1 + the deepest need.
 void Substitution::Lay(const Index* Lp, const Index* Li) {
+    LayForward(Lp, Li);
+    LayBackward(Lp, Li);
+}
+
+void Substitution::Sweep::Order(const Index* level, const Index* count, Index dim,
+                                Buffer<Index>& counts, int32_t* scratch, Index* position) {
+    // By level, and inside a level by number of terms, so the length of the inner loop rarely
+    // changes from one entry to the next.
+    SortByKey(count, nullptr, dim, counts, scratch);
+    SortByKey(level, scratch, dim, counts, order.data());
+    ptr[0] = 0;
+    for (Index k = 0; k < dim; ++k) {
+        const int32_t e = order[k];
+        position[e] = ptr[k];  // next free term of entry e
+        ptr[k + 1] = static_cast<int32_t>(ptr[k] + count[e]);
+    }
+}
+
+// Forward: row i needs the rows j of its entries (all before it), level[i] = 1 + the deepest.
+void Substitution::LayForward(const Index* Lp, const Index* Li) {
     const Index dim = m_dim;
     Index* level = m_level.data();
     Index* rowCount = m_rowCount.data();
     Index* position = m_position.data();
-    Buffer<Index>& counts = m_counts;
     for (Index k = 0; k < dim; ++k) {
         level[k] = 0;
         rowCount[k] = 0;
     }
-    // Forward levels need the rows of L: level[i] >= level[j] + 1 for every entry (i, j).
     for (Index j = 0; j < dim; ++j) {
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
             const Index i = Li[p];
@@ -65,24 +82,27 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
             ++rowCount[i];
         }
     }
-    // By level, and inside a level by number of terms, so the length of the inner loop rarely
-    // changes from one entry to the next.
-    SortByKey(rowCount, nullptr, dim, counts, m_scratch.data());
-    SortByKey(level, m_scratch.data(), dim, counts, m_forward.order.data());
-    m_forward.ptr[0] = 0;
+    m_forward.Order(level, rowCount, dim, m_counts, m_scratch.data(), position);
+    // Columns visited by increasing level append each row's terms in the order their values
+    // become final, so the newest dependency is subtracted last.
     for (Index k = 0; k < dim; ++k) {
-        const int32_t i = m_forward.order[k];
-        position[i] = m_forward.ptr[k];  // next free term of row i
-        m_forward.ptr[k + 1] = static_cast<int32_t>(m_forward.ptr[k] + rowCount[i]);
-    }
-    // Columns in increasing order append each row's terms in increasing column order.
-    for (Index j = 0; j < dim; ++j) {
+        const int32_t j = m_forward.order[k];
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
             const Index t = position[Li[p]]++;
-            m_forward.col[t] = static_cast<int32_t>(j);
+            m_forward.col[t] = j;
             m_forward.slot[p] = t;
+            m_source[t] = p;
         }
     }
+}
+
+// Backward: column j needs the rows of its entries (all after it), level[j] = 1 + the deepest.
+// Reads the rows of L from the forward lay-out.
+void Substitution::LayBackward(const Index* Lp, const Index* Li) {
+    const Index dim = m_dim;
+    Index* level = m_level.data();
+    Index* colCount = m_rowCount.data();
+    Index* position = m_position.data();
     for (Index j = dim - 1; j >= 0; --j) {
         level[j] = 0;
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
@@ -90,19 +110,22 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
         }
     }
     for (Index j = 0; j < dim; ++j) {
-        rowCount[j] = Lp[j + 1] - Lp[j];  // terms of column j
+        colCount[j] = Lp[j + 1] - Lp[j];
     }
-    SortByKey(rowCount, nullptr, dim, counts, m_scratch.data());
-    SortByKey(level, m_scratch.data(), dim, counts, m_backward.order.data());
-    m_backward.ptr[0] = 0;
+    m_backward.Order(level, colCount, dim, m_counts, m_scratch.data(), position);
+    // The forward terms of the row at forward position k start at ptr[k]: rank[i] = that k.
+    int32_t* rank = m_scratch.data();
     for (Index k = 0; k < dim; ++k) {
-        const int32_t j = m_backward.order[k];
-        const int32_t begin = m_backward.ptr[k];
-        m_backward.ptr[k + 1] = static_cast<int32_t>(begin + (Lp[j + 1] - Lp[j]));
-        for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
-            const Index t = begin + (p - Lp[j]);
-            m_backward.col[t] = static_cast<int32_t>(Li[p]);
-            m_backward.slot[p] = t;
+        rank[m_forward.order[k]] = static_cast<int32_t>(k);
+    }
+    // Rows visited by increasing backward level: as forward, newest dependency last.
+    for (Index k = 0; k < dim; ++k) {
+        const int32_t i = m_backward.order[k];
+        const int32_t f = rank[i];
+        for (int32_t s = m_forward.ptr[f]; s < m_forward.ptr[f + 1]; ++s) {
+            const Index t = position[m_forward.col[s]]++;
+            m_backward.col[t] = i;
+            m_backward.slot[m_source[s]] = t;
         }
     }
 }

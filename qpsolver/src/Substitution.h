@@ -37,12 +37,18 @@ class Substitution {
         Buffer<c_float> val;
         Buffer<Index> slot;  // position in L -> term index
         bool Allocate(size_t dim, size_t nnz);
+        // Entries sorted by (level, count); ptr from the counts; position[e] = first term of e.
+        void Order(const Index* level, const Index* count, Index dim, Buffer<Index>& counts,
+                   int32_t* scratch, Index* position);
     };
+    void LayForward(const Index* Lp, const Index* Li);
+    void LayBackward(const Index* Lp, const Index* Li);
 
     Index m_dim = 0;
     Index m_nnz = 0;
     Sweep m_forward, m_backward;
     Buffer<Index> m_level, m_counts, m_rowCount, m_position;  // work of Lay
+    Buffer<Index> m_source;  // forward term -> position in L
     Buffer<int32_t> m_scratch;
 };
 
