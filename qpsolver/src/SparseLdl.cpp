@@ -67,7 +67,7 @@ c_int SparseLdl::AllocateFactor() {
     const auto dim = static_cast<size_t>(m_dim);
     if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
         !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
-        !m_Dinv.Allocate(dim) || !m_Y.Allocate(dim) || !m_X.Allocate(dim)) {
+        !m_Y.Allocate(dim) || !m_X.Allocate(dim) || !m_place.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
@@ -91,29 +91,31 @@ SparseLdl::Index SparseLdl::Factor() {
     Index positive = 0;
     for (Index k = 0; k < m_dim; ++k) {
         positive += m_D[k] > 0.0 ? 1 : 0;
-        m_Dinv[k] = 1.0 / m_D[k];
     }
     // The numeric factorisation writes the same pattern of L every time.
     if (!m_laidOut) {
         m_substitution.Lay(m_Lp.data(), m_Li.data());
+        for (Index k = 0; k < m_dim; ++k) {
+            m_place[k] = m_substitution.PositionOf(m_pinv[k]);
+        }
         m_laidOut = true;
     }
-    m_substitution.SetValues(m_Lx.data());
+    m_substitution.SetValues(m_Lx.data(), m_D.data());
     return positive;
 }
 
 void SparseLdl::SolvePermuted(c_float* x) const {
-    m_substitution.Solve(x, m_Dinv.data());
+    m_substitution.Solve(x);
 }
 
 void SparseLdl::Solve(c_float* b) {
     c_float* x = m_X.data();
     for (Index k = 0; k < m_dim; ++k) {
-        x[k] = b[m_perm[k]];
+        x[m_place[k]] = b[k];
     }
     SolvePermuted(x);
     for (Index k = 0; k < m_dim; ++k) {
-        b[m_perm[k]] = x[k];
+        b[k] = x[m_place[k]];
     }
 }
 

@@ -23,10 +23,11 @@ class SparseLdl {
     Index Factor();
     // Overwrites b with the solution of K x = b.
     void Solve(c_float* b);
-    // The same on a vector already in factor order (entry k of the original vector at position
-    // PositionOf(k)), which lets a caller fuse the permutations into its own passes.
+    // The same on a vector already in the solve's own order (entry k of the original vector at
+    // position PositionOf(k)), which lets a caller fuse the permutations into its own passes.
+    // Both need a successful Factor first.
     void SolvePermuted(c_float* x) const;
-    Index PositionOf(Index k) const { return m_pinv[k]; }
+    Index PositionOf(Index k) const { return m_place[k]; }
     // Work vector of dim entries for SolvePermuted.
     c_float* Work() { return m_X.data(); }
 
@@ -42,7 +43,8 @@ class SparseLdl {
     Buffer<Index> m_pinv;  // pinv[perm[k]] = k
     Buffer<Index> m_slot;  // original entry -> position in m_Kx
     Buffer<Index> m_Lp, m_Li, m_parent, m_lnz, m_flag, m_pattern;
-    Buffer<c_float> m_Lx, m_D, m_Dinv, m_Y, m_X;
+    Buffer<Index> m_place;  // original index -> position in the substitutions' vector
+    Buffer<c_float> m_Lx, m_D, m_Y, m_X;
     Substitution m_substitution;  // laid out after the first factorisation
     bool m_laidOut = false;
 };

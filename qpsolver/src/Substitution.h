@@ -1,10 +1,15 @@
 // The two triangular substitutions of an LDL' solve, laid out for speed once the pattern of L is
-// known: L x = b row by row (forward), then x <- D^-1 x, then L' x = x column by column
-// (backward). Entries are processed in an order by dependency level, so that neighbouring ones
-// are mostly independent and several chains of dependent operations are in flight at once, and
-// their terms are stored in that order with 32-bit indices, so the solve streams through memory.
-// Each entry's own terms are subtracted in the order of the plain column-oriented substitutions
-// (increasing column forward, increasing row backward): the result is the same bit for bit.
+// known: L y = b row by row (forward), then y <- D^-1 y, then L' y = y column by column
+// (backward).
+//
+// The solve works on a relabelled vector: entry e of the factor lives at PositionOf(e), the
+// position of e in one dependency order of the forward sweep (by level: every entry after the
+// ones it needs, and entries of one level, which are independent, side by side so that several
+// chains of dependent operations are in flight at once). The forward sweep runs through the
+// positions upwards, the backward sweep downwards; so both stream through their terms, the
+// scaling by D^-1 and the pointers, and the caller folds the relabelling into its own passes.
+// The terms of an entry are subtracted in the order their values become final (oldest first),
+// which keeps the newest dependency, the one that holds up the entry, last on its chain.
 #pragma once
 
 #include <suitesparse/SuiteSparse_config.h>
@@ -25,29 +30,33 @@ class Substitution {
     bool Allocate(Index dim, Index nnz);
     // Lays out the unit lower L of pattern (Lp, Li), entries of a column in increasing row order.
     void Lay(const Index* Lp, const Index* Li);
-    // Takes the values of L (same pattern as built).
-    void SetValues(const c_float* Lx);
-    // x <- L'^-1 D^-1 L^-1 x.
-    void Solve(c_float* x, const c_float* Dinv) const;
+    // Position of factor entry e in the vector Solve works on (valid after Lay).
+    Index PositionOf(Index e) const { return m_position[e]; }
+    // Takes the values of L (same pattern as laid out) and of D.
+    void SetValues(const c_float* Lx, const c_float* D);
+    // y <- L'^-1 D^-1 L^-1 y, y relabelled as PositionOf says.
+    void Solve(c_float* y) const;
 
   private:
-    // One substitution: entry order[k] gets terms ptr[k] .. ptr[k + 1] - 1, each val * x[col].
+    // One substitution on the relabelled vector: entry k of the sweep gets terms ptr[k] ..
+    // ptr[k + 1] - 1, each val * y[col].
     struct Sweep {
-        Buffer<int32_t> order, ptr, col;
+        Buffer<int32_t> ptr, col;
         Buffer<c_float> val;
         Buffer<Index> slot;  // position in L -> term index
         bool Allocate(size_t dim, size_t nnz);
-        // Entries sorted by (level, count); ptr from the counts; position[e] = first term of e.
-        void Order(const Index* level, const Index* count, Index dim, Buffer<Index>& counts,
-                   int32_t* scratch, Index* position);
     };
     void LayForward(const Index* Lp, const Index* Li);
-    void LayBackward(const Index* Lp, const Index* Li);
+    void LayBackward(const Index* Lp);
 
     Index m_dim = 0;
     Index m_nnz = 0;
     Sweep m_forward, m_backward;
-    Buffer<Index> m_level, m_counts, m_rowCount, m_position;  // work of Lay
+    Buffer<Index> m_position;  // factor entry -> position
+    Buffer<int32_t> m_order;   // position -> factor entry
+    Buffer<c_float> m_dinv;    // D^-1 by position
+    // Work of Lay.
+    Buffer<Index> m_level, m_counts, m_termCount, m_cursor;
     Buffer<Index> m_source;  // forward term -> position in L
     Buffer<int32_t> m_scratch;
 };
