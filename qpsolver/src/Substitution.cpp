@@ -28,7 +28,20 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 }  // namespace
 
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
-    return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz);
+    return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
+           runEnd.Allocate(dim) && runLength.Allocate(dim);
+}
+
+void Substitution::Sweep::GroupRuns(Index dim) {
+    runs = 0;
+    for (Index k = 0; k < dim; ++k) {
+        const int32_t terms = ptr[k + 1] - ptr[k];
+        const int32_t length = terms <= kMaxFixed ? terms : kLong;
+        if (runs == 0 || runLength[runs - 1] != length) {
+            runLength[runs++] = length;
+        }
+        runEnd[runs - 1] = static_cast<int32_t>(k + 1);
+    }
 }
 
 bool Substitution::Allocate(Index dim, Index nnz) {
@@ -48,6 +61,8 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 void Substitution::Lay(const Index* Lp, const Index* Li) {
     LayForward(Lp, Li);
     LayBackward(Lp);
+    m_forward.GroupRuns(m_dim);
+    m_backward.GroupRuns(m_dim);
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
@@ -124,29 +139,88 @@ void Substitution::SetValues(const c_float* Lx, const c_float* D) {
     }
 }
 
-void Substitution::Solve(c_float* y) const {
-    const int32_t* ptr = m_forward.ptr.data();
-    const int32_t* col = m_forward.col.data();
-    const c_float* val = m_forward.val.data();
-    for (Index k = 0; k < m_dim; ++k) {
-        c_float sum = y[k];
-        for (int32_t t = ptr[k]; t < ptr[k + 1]; ++t) {
-            sum -= val[t] * y[col[t]];
-        }
-        y[k] = sum;
+namespace {
+
+// sum - the terms begin .. end - 1 of an entry, val * y[col]. Two partial sums over the older
+// terms halve their chain; the last (newest) term is subtracted last, on its own.
+inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val, int32_t begin,
+                             int32_t end, const c_float* y) {
+    if (begin == end) {
+        return sum;
     }
-    ptr = m_backward.ptr.data();
-    col = m_backward.col.data();
-    val = m_backward.val.data();
-    const c_float* dinv = m_dinv.data();
-    for (Index k = 0; k < m_dim; ++k) {
-        const Index e = m_dim - 1 - k;
-        c_float sum = y[e] * dinv[e];
-        for (int32_t t = ptr[k]; t < ptr[k + 1]; ++t) {
-            sum -= val[t] * y[col[t]];
+    c_float other = 0.0;
+    int32_t t = begin;
+    for (; t + 2 < end; t += 2) {
+        sum -= val[t] * y[col[t]];
+        other += val[t + 1] * y[col[t + 1]];
+    }
+    if (t + 1 < end) {
+        sum -= val[t] * y[col[t]];
+        ++t;
+    }
+    return (sum - other) - val[t] * y[col[t]];
+}
+
+// Entry k of a sweep works on position k forward and on dim - 1 - k backward, whose value is
+// first scaled by D^-1.
+template <bool kBackward>
+struct Entry {
+    Index dim;
+    const c_float* dinv;
+    Index Position(Index k) const { return kBackward ? dim - 1 - k : k; }
+    c_float Start(const c_float* y, Index e) const { return kBackward ? y[e] * dinv[e] : y[e]; }
+};
+
+// Entries k0 .. k1 - 1 of N terms each, the first at term t.
+template <int N, bool kBackward>
+void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* val, Index k0,
+              Index k1, int32_t t, c_float* y) {
+    for (Index k = k0; k < k1; ++k, t += N) {
+        const Index e = entry.Position(k);
+        c_float sum = entry.Start(y, e);
+        for (int u = 0; u < N; ++u) {
+            sum -= val[t + u] * y[col[t + u]];
         }
         y[e] = sum;
     }
+}
+
+template <bool kBackward>
+void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* col,
+             const c_float* val, Index k0, Index k1, c_float* y) {
+    for (Index k = k0; k < k1; ++k) {
+        const Index e = entry.Position(k);
+        y[e] = SubtractTerms(entry.Start(y, e), col, val, ptr[k], ptr[k + 1], y);
+    }
+}
+
+}  // namespace
+
+template <bool kBackward>
+void Substitution::Run(const Sweep& sweep, c_float* y) const {
+    const Entry<kBackward> entry{m_dim, m_dinv.data()};
+    const int32_t* ptr = sweep.ptr.data();
+    const int32_t* col = sweep.col.data();
+    const c_float* val = sweep.val.data();
+    Index k0 = 0;
+    for (int32_t r = 0; r < sweep.runs; ++r) {
+        const Index k1 = sweep.runEnd[r];
+        const int32_t t = ptr[k0];
+        switch (sweep.runLength[r]) {
+            case 0: FixedRun<0>(entry, col, val, k0, k1, t, y); break;
+            case 1: FixedRun<1>(entry, col, val, k0, k1, t, y); break;
+            case 2: FixedRun<2>(entry, col, val, k0, k1, t, y); break;
+            case 3: FixedRun<3>(entry, col, val, k0, k1, t, y); break;
+            case 4: FixedRun<4>(entry, col, val, k0, k1, t, y); break;
+            default: LongRun(entry, ptr, col, val, k0, k1, y); break;
+        }
+        k0 = k1;
+    }
+}
+
+void Substitution::Solve(c_float* y) const {
+    Run<false>(m_forward, y);
+    Run<true>(m_backward, y);
 }
 
 }  // namespace eis::qp
