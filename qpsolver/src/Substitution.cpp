@@ -29,9 +29,26 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
-           runEnd.Allocate(dim) && runLength.Allocate(dim);
+           runEnd.Allocate(dim) && runLength.Allocate(dim) && block.Allocate(dim);
 }
 
+// The block of a long entry: the longest run of terms just before the last (the newest) whose
+// positions step by `step` from one term to the next and end next to the newest's.
+void Substitution::Sweep::FindBlocks(Index dim, int32_t step) {
+    for (Index k = 0; k < dim; ++k) {
+        const int32_t last = ptr[k + 1] - 1;
+        if (last - ptr[k] < kMaxFixed) {
+            continue;  // short entries take the fixed kernels
+        }
+        int32_t t = last;
+        while (t > ptr[k] && col[t - 1] == col[last] - step * (last - t + 1)) {
+            --t;
+        }
+        block[k] = t;
+    }
+}
+
+// A run: consecutive entries of one short length, or consecutive long entries.
 void Substitution::Sweep::GroupRuns(Index dim) {
     runs = 0;
     for (Index k = 0; k < dim; ++k) {
@@ -63,6 +80,8 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
     LayBackward(Lp);
     m_forward.GroupRuns(m_dim);
     m_backward.GroupRuns(m_dim);
+    m_forward.FindBlocks(m_dim, 1);
+    m_backward.FindBlocks(m_dim, -1);
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
@@ -141,24 +160,34 @@ void Substitution::SetValues(const c_float* Lx, const c_float* D) {
 
 namespace {
 
-// sum - the terms begin .. end - 1 of an entry, val * y[col]. Two partial sums over the older
-// terms halve their chain; the last (newest) term is subtracted last, on its own.
+// sum - the terms begin .. end - 1 of an entry (any length), val * y[col], in the order their
+// values become final. The newest is subtracted last, on its own. The terms block .. end - 2
+// before it lie at consecutive positions (kStep apart), so they are summed without their indices,
+// in two partial sums (which vectorise); the older ones before the block are gathered by index.
+template <int kStep>
 inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val, int32_t begin,
-                             int32_t end, const c_float* y) {
+                             int32_t block, int32_t end, const c_float* y) {
     if (begin == end) {
         return sum;
     }
-    c_float other = 0.0;
-    int32_t t = begin;
-    for (; t + 2 < end; t += 2) {
+    for (int32_t t = begin; t < block; ++t) {
         sum -= val[t] * y[col[t]];
-        other += val[t + 1] * y[col[t + 1]];
     }
-    if (t + 1 < end) {
-        sum -= val[t] * y[col[t]];
-        ++t;
+    const int32_t last = end - 1;
+    const int32_t length = last - block;
+    const c_float* v = val + block;
+    const c_float* x = y + col[block];
+    c_float even = 0.0;
+    c_float odd = 0.0;
+    int32_t u = 0;
+    for (; u + 1 < length; u += 2) {
+        even += v[u] * x[kStep * u];
+        odd += v[u + 1] * x[kStep * (u + 1)];
     }
-    return (sum - other) - val[t] * y[col[t]];
+    if (u < length) {
+        even += v[u] * x[kStep * u];
+    }
+    return (sum - (even + odd)) - val[last] * y[col[last]];
 }
 
 // Entry k of a sweep works on position k forward and on dim - 1 - k backward, whose value is
@@ -171,7 +200,8 @@ struct Entry {
     c_float Start(const c_float* y, Index e) const { return kBackward ? y[e] * dinv[e] : y[e]; }
 };
 
-// Entries k0 .. k1 - 1 of N terms each, the first at term t.
+// Entries k0 .. k1 - 1 of N terms each, the first at term t: a fixed trip count, unrolled, so no
+// branch per entry or term to mispredict (tiny entries are most of a small problem).
 template <int N, bool kBackward>
 void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* val, Index k0,
               Index k1, int32_t t, c_float* y) {
@@ -186,11 +216,13 @@ void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* 
 }
 
 template <bool kBackward>
-void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* col,
-             const c_float* val, Index k0, Index k1, c_float* y) {
+void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* block,
+             const int32_t* col, const c_float* val, Index k0, Index k1, c_float* y) {
+    // Forward, a block runs up to the newest position; backward, down to it.
+    constexpr int kStep = kBackward ? -1 : 1;
     for (Index k = k0; k < k1; ++k) {
         const Index e = entry.Position(k);
-        y[e] = SubtractTerms(entry.Start(y, e), col, val, ptr[k], ptr[k + 1], y);
+        y[e] = SubtractTerms<kStep>(entry.Start(y, e), col, val, ptr[k], block[k], ptr[k + 1], y);
     }
 }
 
@@ -207,12 +239,24 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
         const Index k1 = sweep.runEnd[r];
         const int32_t t = ptr[k0];
         switch (sweep.runLength[r]) {
-            case 0: FixedRun<0>(entry, col, val, k0, k1, t, y); break;
-            case 1: FixedRun<1>(entry, col, val, k0, k1, t, y); break;
-            case 2: FixedRun<2>(entry, col, val, k0, k1, t, y); break;
-            case 3: FixedRun<3>(entry, col, val, k0, k1, t, y); break;
-            case 4: FixedRun<4>(entry, col, val, k0, k1, t, y); break;
-            default: LongRun(entry, ptr, col, val, k0, k1, y); break;
+            case 0:
+                FixedRun<0>(entry, col, val, k0, k1, t, y);
+                break;
+            case 1:
+                FixedRun<1>(entry, col, val, k0, k1, t, y);
+                break;
+            case 2:
+                FixedRun<2>(entry, col, val, k0, k1, t, y);
+                break;
+            case 3:
+                FixedRun<3>(entry, col, val, k0, k1, t, y);
+                break;
+            case 4:
+                FixedRun<4>(entry, col, val, k0, k1, t, y);
+                break;
+            default:
+                LongRun(entry, ptr, sweep.block.data(), col, val, k0, k1, y);
+                break;
         }
         k0 = k1;
     }

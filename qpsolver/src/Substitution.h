@@ -39,17 +39,20 @@ class Substitution {
 
   private:
     // One substitution on the relabelled vector: entry k of the sweep gets terms ptr[k] ..
-    // ptr[k + 1] - 1, each val * y[col].
-    // Consecutive entries are grouped into runs: entries of the same short length, which take an
-    // unrolled kernel without a branch per term, or entries longer than kMaxFixed of any length.
+    // ptr[k + 1] - 1, each val * y[col]. Consecutive entries are grouped into runs: entries of
+    // one short length, which take an unrolled kernel, or entries longer than kMaxFixed of any
+    // length, whose terms just before the newest mostly lie at consecutive positions (a block).
     struct Sweep {
         Buffer<int32_t> ptr, col;
         Buffer<c_float> val;
-        Buffer<Index> slot;  // position in L -> term index
+        Buffer<Index> slot;                 // position in L -> term index
         Buffer<int32_t> runEnd, runLength;  // run r: entries runEnd[r - 1] .. runEnd[r] - 1
         int32_t runs = 0;
+        // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
+        Buffer<int32_t> block;
         bool Allocate(size_t dim, size_t nnz);
         void GroupRuns(Index dim);
+        void FindBlocks(Index dim, int32_t step);
     };
     static constexpr int32_t kMaxFixed = 4;  // longest entry with its own kernel
     static constexpr int32_t kLong = -1;     // run length of the longer entries
