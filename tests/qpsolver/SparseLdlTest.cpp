@@ -1,0 +1,125 @@
+// The sparse LDL' solve on patterns that exercise every substitution kernel: entries without
+// terms, short entries of each fixed length, long entries with and without a run of consecutive
+// positions, and several independent chains side by side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "qpsolver/src/SparseLdl.h"
+
+namespace eis::qp::testing {
+namespace {
+
+using Index = SparseLdl::Index;
+
+struct PatternCase {
+    const char* name;
+    Index dim;
+    Index blocks;     // independent diagonal blocks
+    Index bandwidth;  // couplings within a block to the next `bandwidth` indices
+    Index random;     // extra couplings per column to random later indices of the block
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Symmetric, strictly diagonally dominant (so positive definite) with the given pattern; the
+// upper triangle in column-major order, the diagonal last in each column.
+struct UpperMatrix {
+    std::vector<Index> p{0}, i;
+    std::vector<c_float> x;
+    std::vector<std::vector<c_float>> dense;
+};
+
+UpperMatrix MakeMatrix(const PatternCase& c, std::mt19937& rng) {
+    std::uniform_real_distribution<c_float> value(-1.0, 1.0);
+    std::vector<std::vector<c_float>> a(c.dim, std::vector<c_float>(c.dim, 0.0));
+    const Index size = c.dim / c.blocks;
+    for (Index j = 0; j < c.dim; ++j) {
+        const Index blockEnd = std::min(c.dim, (j / size + 1) * size);
+        std::vector<Index> partners;
+        for (Index d = 1; d <= c.bandwidth && j + d < blockEnd; ++d) {
+            partners.push_back(j + d);
+        }
+        for (Index r = 0; r < c.random && j + 1 < blockEnd; ++r) {
+            partners.push_back(std::uniform_int_distribution<Index>(j + 1, blockEnd - 1)(rng));
+        }
+        for (const Index k : partners) {
+            a[j][k] = a[k][j] = value(rng);
+        }
+    }
+    UpperMatrix m;
+    for (Index j = 0; j < c.dim; ++j) {
+        c_float offDiagonal = 0.0;
+        for (Index k = 0; k < c.dim; ++k) {
+            offDiagonal += k != j ? std::abs(a[k][j]) : 0.0;
+        }
+        a[j][j] = 1.0 + offDiagonal;
+        for (Index k = 0; k <= j; ++k) {
+            if (a[k][j] != 0.0) {
+                m.i.push_back(k);
+                m.x.push_back(a[k][j]);
+            }
+        }
+        m.p.push_back(static_cast<Index>(m.i.size()));
+    }
+    m.dense = a;
+    return m;
+}
+
+class SparseLdlTest : public ::testing::TestWithParam<PatternCase> {};
+
+// Solves twice with new values in between (the lay-out is built once, at the first
+// factorisation) and checks the residual of each solution.
+TEST_P(SparseLdlTest, SolvesTheSystem) {
+    const PatternCase& c = GetParam();
+    std::mt19937 rng(7);
+    UpperMatrix m = MakeMatrix(c, rng);
+    SparseLdl ldl;
+    ASSERT_EQ(ldl.Analyse(c.dim, m.p.data(), m.i.data(), m.x.data()), 0);
+    ASSERT_EQ(ldl.Factor(), c.dim);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            // Same pattern, diagonal doubled: still dominant, a different factor.
+            for (Index j = 0; j < c.dim; ++j) {
+                const Index k = m.p[j + 1] - 1;
+                m.x[k] *= 2.0;
+                m.dense[j][j] *= 2.0;
+                ldl.SetValue(k, m.x[k]);
+            }
+            ASSERT_EQ(ldl.Factor(), c.dim);
+        }
+        std::vector<c_float> b(c.dim);
+        for (Index k = 0; k < c.dim; ++k) {
+            b[k] = std::sin(1.0 + static_cast<c_float>(k));
+        }
+        std::vector<c_float> x = b;
+        ldl.Solve(x.data());
+        for (Index r = 0; r < c.dim; ++r) {
+            c_float ax = 0.0;
+            for (Index k = 0; k < c.dim; ++k) {
+                ax += m.dense[r][k] * x[k];
+            }
+            EXPECT_NEAR(ax, b[r], 1e-12 * m.dense[r][r]) << "row " << r << ", round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, SparseLdlTest,
+                         ::testing::Values(PatternCase{"diagonal", 7, 1, 0, 0},
+                                           PatternCase{"single", 1, 1, 0, 0},
+                                           PatternCase{"tridiagonal", 40, 1, 1, 0},
+                                           PatternCase{"three_pentadiagonal_chains", 45, 3, 2, 0},
+                                           PatternCase{"band4", 60, 1, 4, 0},
+                                           PatternCase{"band9", 120, 1, 9, 0},
+                                           PatternCase{"band6_random", 150, 2, 6, 2},
+                                           PatternCase{"random", 80, 1, 0, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace eis::qp::testing
