@@ -226,6 +226,21 @@ void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* b
     }
 }
 
+// The kernel of a run whose runLength is `length`: FixedRun<length> for lengths up to kMax, tried
+// from N upwards, else (kLong) LongRun.
+template <int N, int kMax, bool kBackward>
+void RunKernel(int32_t length, const Entry<kBackward>& entry, const int32_t* ptr,
+               const int32_t* block, const int32_t* col, const c_float* val, Index k0, Index k1,
+               c_float* y) {
+    if constexpr (N > kMax) {
+        LongRun(entry, ptr, block, col, val, k0, k1, y);
+    } else if (length == N) {
+        FixedRun<N>(entry, col, val, k0, k1, ptr[k0], y);
+    } else {
+        RunKernel<N + 1, kMax>(length, entry, ptr, block, col, val, k0, k1, y);
+    }
+}
+
 }  // namespace
 
 template <bool kBackward>
@@ -237,27 +252,8 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
     Index k0 = 0;
     for (int32_t r = 0; r < sweep.runs; ++r) {
         const Index k1 = sweep.runEnd[r];
-        const int32_t t = ptr[k0];
-        switch (sweep.runLength[r]) {
-            case 0:
-                FixedRun<0>(entry, col, val, k0, k1, t, y);
-                break;
-            case 1:
-                FixedRun<1>(entry, col, val, k0, k1, t, y);
-                break;
-            case 2:
-                FixedRun<2>(entry, col, val, k0, k1, t, y);
-                break;
-            case 3:
-                FixedRun<3>(entry, col, val, k0, k1, t, y);
-                break;
-            case 4:
-                FixedRun<4>(entry, col, val, k0, k1, t, y);
-                break;
-            default:
-                LongRun(entry, ptr, sweep.block.data(), col, val, k0, k1, y);
-                break;
-        }
+        RunKernel<0, kMaxFixed>(sweep.runLength[r], entry, ptr, sweep.block.data(), col, val, k0,
+                                k1, y);
         k0 = k1;
     }
 }

@@ -55,7 +55,7 @@ class Substitution {
         void FindBlocks(Index dim, int32_t step);
     };
     static constexpr int32_t kMaxFixed = 4;  // longest entry with its own kernel
-    static constexpr int32_t kLong = -1;     // run length of the longer entries
+    static constexpr int32_t kLong = -1;     // run length of the longer entries (any length)
     template <bool kBackward>
     void Run(const Sweep& sweep, c_float* y) const;
     void LayForward(const Index* Lp, const Index* Li);
