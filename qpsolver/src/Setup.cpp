@@ -105,7 +105,11 @@ c_int Prepare(OSQPSolverState& s, const OSQPData& data, Backend backend) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     PublishWorkspace(s);
-    ScaleProblem(s.scaling, s.settings.scaling, s.P, s.q.data(), s.A, s.l.data(), s.u.data());
+    // Vectors a solve overwrites before reading serve as the scaling's work space.
+    const ScalingScratch scratch{s.workN.data(), s.PxVec.data(), s.AtyVec.data(), s.workM.data(),
+                                 s.AxVec.data()};
+    ScaleProblem(s.scaling, scratch, s.settings.scaling, s.P, s.q.data(), s.A, s.l.data(),
+                 s.u.data());
     ClassifyRows(s);
     const c_int linsys = InitLinearSystem(s, backend);
     ResetInfo(s);
