@@ -22,34 +22,36 @@ c_float LimitScaling(c_float v) {
     return v < kMinScaling ? 1.0 : atMost;
 }
 
-c_float FactorOf(c_float norm) {
-    return 1.0 / std::sqrt(LimitScaling(norm));
+// out_k = 1 / sqrt(max(a_k, g b_k)), the norm limited. Separate from the updates below and free
+// of aliasing, so that it vectorises: the square roots and divisions are most of a round's cost.
+void FactorsOf(const c_float* __restrict a, const c_float* __restrict b, c_float g,
+               c_float* __restrict out, c_int n) {
+    for (c_int k = 0; k < n; ++k) {
+        const c_float gb = g * b[k];
+        out[k] = LimitScaling(a[k] > gb ? a[k] : gb);
+    }
+    // A loop of its own: fused with the one above, the compiler folds 1 / sqrt(1) into a branch.
+    for (c_int k = 0; k < n; ++k) {
+        out[k] = 1.0 / std::sqrt(out[k]);
+    }
 }
 
-// Column factors from max(gamma_prev |P|, |A|) per column, folded into D and q; q also takes the
-// previous round's cost factor first. Returns |q|_inf afterwards.
-c_float ColumnFactors(Scaling& s, const ScalingScratch& w, c_float gammaPrev, c_float* q, c_int n) {
-    c_float normQ = 0.0;
+void MultiplyInto(c_float* __restrict acc, const c_float* __restrict f, c_int n) {
+    for (c_int k = 0; k < n; ++k) {
+        acc[k] *= f[k];
+    }
+}
+
+// q <- f (g q), the previous round's cost factor first; returns |q|_inf afterwards.
+c_float ScaleCost(c_float* __restrict q, const c_float* __restrict f, c_float g, c_int n) {
+    c_float norm = 0.0;
     for (c_int j = 0; j < n; ++j) {
-        const c_float p = gammaPrev * w.normP[j];
-        const c_float a = w.normA[j];
-        const c_float f = FactorOf(a > p ? a : p);
-        w.factorX[j] = f;
-        s.D[j] *= f;
-        const c_float qj = f * (q[j] * gammaPrev);
+        const c_float qj = f[j] * (q[j] * g);
         q[j] = qj;
         const c_float size = std::fabs(qj);
-        normQ = size > normQ ? size : normQ;
+        norm = size > norm ? size : norm;
     }
-    return normQ;
-}
-
-void RowFactors(Scaling& s, const ScalingScratch& w, c_int m) {
-    for (c_int i = 0; i < m; ++i) {
-        const c_float f = FactorOf(w.normRow[i]);
-        w.factorZ[i] = f;
-        s.E[i] *= f;
-    }
+    return norm;
 }
 
 // One equilibration round of the KKT matrix [P A'; A 0] followed by the cost scaling. Returns the
@@ -57,8 +59,13 @@ void RowFactors(Scaling& s, const ScalingScratch& w, c_int m) {
 c_float RuizRound(Scaling& s, const ScalingScratch& w, c_float gammaPrev, csc& P, c_float* q,
                   csc& A) {
     const c_int n = P.n;
-    const c_float normQ = LimitScaling(ColumnFactors(s, w, gammaPrev, q, n));
-    RowFactors(s, w, A.m);
+    const c_int m = A.m;
+    // The columns take max(|gamma_prev P|, |A|) per column; the row norms count once.
+    FactorsOf(w.normA, w.normP, gammaPrev, w.factorX, n);
+    FactorsOf(w.normRow, w.normRow, 1.0, w.factorZ, m);
+    MultiplyInto(s.D.data(), w.factorX, n);
+    MultiplyInto(s.E.data(), w.factorZ, m);
+    const c_float normQ = LimitScaling(ScaleCost(q, w.factorX, gammaPrev, n));
     ScaleSymUpper(P, gammaPrev, w.factorX, w.normP);
     ScaleRowsCols(A, w.factorZ, w.factorX, w.normA, w.normRow);
 
