@@ -48,9 +48,9 @@ bool AllocateIterates(OSQPSolverState& s) {
                     s.zBuf[1].Allocate(m) && s.y.Allocate(m) && s.deltaX.Allocate(n) &&
                     s.deltaY.Allocate(m) && s.solX.Allocate(n) && s.solY.Allocate(m) &&
                     s.AxVec.Allocate(m) && s.PxVec.Allocate(n) && s.AtyVec.Allocate(n) &&
-                    s.primVec.Allocate(m) && s.dualVec.Allocate(n) && s.workN.Allocate(n) &&
-                    s.workM.Allocate(m) && s.rowClass.Allocate(m) && s.rhoVec.Allocate(m) &&
-                    s.rhoInvVec.Allocate(m) && s.scaling.Allocate(s.n(), s.m());
+                    s.workN.Allocate(n) && s.workM.Allocate(m) && s.rowClass.Allocate(m) &&
+                    s.rhoVec.Allocate(m) && s.rhoInvVec.Allocate(m) &&
+                    s.scaling.Allocate(s.n(), s.m());
     s.x = s.xBuf[0].data();
     s.xPrev = s.xBuf[1].data();
     s.z = s.zBuf[0].data();
