@@ -8,6 +8,7 @@
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/Status.h"
 #include "qpsolver/src/Validate.h"
+#include "qpsolver/src/WorkspaceMemory.h"
 
 namespace eis::qp {
 namespace {
@@ -137,7 +138,7 @@ c_int eis::qp::SetupWithBackend(OSQPWorkspace** workp, const OSQPData* data,
     if (settings->linsys_solver == MKL_PARDISO_SOLVER) {
         return OSQP_LINSYS_SOLVER_LOAD_ERROR;  // no external solver library is bundled
     }
-    auto* state = new (std::nothrow) OSQPSolverState;
+    OSQPSolverState* state = CreateState(*data);
     if (state == nullptr) {
         return OSQP_MEM_ALLOC_ERROR;
     }
@@ -146,6 +147,8 @@ c_int eis::qp::SetupWithBackend(OSQPWorkspace** workp, const OSQPData* data,
     *workp = &state->pub;
     state->settings = *settings;
     state->settings.rho = ClampRho(settings->rho);
+    // Every buffer of the workspace, the back end's included, comes from its arena.
+    const Arena::Scope scope(ArenaOf(*state));
     return Prepare(*state, *data, backend);
 }
 
