@@ -18,26 +18,42 @@ void RelaxX(OSQPSolverState& s, const c_float* xt, c_float alpha, c_float beta) 
     }
 }
 
-// One pass over the rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and
-// the multiplier step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u).
-// Without nu from the back end, rows holds (A x)_i on entry and leaves with diag(rho) b_z of the
-// next step, rho_i (z_i - y_i / rho_i), the same expression the back end would evaluate.
-template <bool kSolvesNu>
-void UpdateRows(c_int m, c_float alpha, c_float beta, const c_float* __restrict zPrev,
-                const c_float* __restrict rho, const c_float* __restrict rhoInv,
-                const c_float* __restrict l, const c_float* __restrict u, c_float* __restrict rows,
-                c_float* __restrict z, c_float* __restrict y, c_float* __restrict dy) {
-    for (c_int i = 0; i < m; ++i) {
-        const c_float bz = zPrev[i] - rhoInv[i] * y[i];
+// The per-row arrays of the step; z and y are updated in place.
+struct RowArrays {
+    c_float alpha;
+    c_float beta;
+    const c_float* rho;
+    const c_float* rhoInv;
+    const c_float* l;
+    const c_float* u;
+    c_float* z;
+    c_float* y;
+    c_float* dy;  // null: the step of y is not kept
+};
+
+// count rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and the multiplier
+// step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u). Without nu from the
+// back end, rows holds (A x)_i on entry and leaves with diag(rho) b_z of the next step,
+// rho_i (z_i - y_i / rho_i), the same expression the back end would evaluate.
+template <bool kSolvesNu, bool kKeepDeltaY>
+void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __restrict rho,
+                    const c_float* __restrict rhoInv, const c_float* __restrict l,
+                    const c_float* __restrict u, c_float* __restrict rows, c_float* __restrict z,
+                    c_float* __restrict y, c_float* __restrict dy) {
+    for (c_int i = 0; i < count; ++i) {
+        const c_float zPrev = z[i];
+        const c_float bz = zPrev - rhoInv[i] * y[i];
         const c_float nu = kSolvesNu ? rows[i] : rho[i] * (rows[i] - bz);
         const c_float zt = bz + rhoInv[i] * nu;
-        const c_float relaxed = alpha * zt + beta * zPrev[i];
+        const c_float relaxed = alpha * zt + beta * zPrev;
         const c_float v = relaxed + rhoInv[i] * y[i];
         const c_float lower = v > l[i] ? v : l[i];
         const c_float zi = lower < u[i] ? lower : u[i];
         z[i] = zi;
         const c_float step = rho[i] * (relaxed - zi);
-        dy[i] = step;
+        if (kKeepDeltaY) {
+            dy[i] = step;
+        }
         const c_float yi = y[i] + step;
         y[i] = yi;
         if (!kSolvesNu) {
@@ -46,14 +62,35 @@ void UpdateRows(c_int m, c_float alpha, c_float beta, const c_float* __restrict 
     }
 }
 
+// Rows begin .. end - 1 of the step; rows holds their entries from index 0.
+template <bool kSolvesNu>
+void UpdateRows(const RowArrays& a, c_int begin, c_int end, c_float* rows) {
+    const c_int count = end - begin;
+    if (a.dy != nullptr) {
+        UpdateRowRange<kSolvesNu, true>(count, a.alpha, a.beta, a.rho + begin, a.rhoInv + begin,
+                                        a.l + begin, a.u + begin, rows, a.z + begin, a.y + begin,
+                                        a.dy + begin);
+    } else {
+        UpdateRowRange<kSolvesNu, false>(count, a.alpha, a.beta, a.rho + begin, a.rhoInv + begin,
+                                         a.l + begin, a.u + begin, rows, a.z + begin, a.y + begin,
+                                         nullptr);
+    }
+}
+
+void UpdateAllRows(KktLdl& system, const RowArrays& a, c_int m) {
+    UpdateRows<true>(a, 0, m, system.RowSource());
+}
+
+void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
+    system.UpdateRows([&a, m](c_float* rows) { UpdateRows<false>(a, 0, m, rows); });
+}
+
 template <typename System>
-void Step(OSQPSolverState& s, System& system) {
+void Step(OSQPSolverState& s, System& system, bool keepDeltaY) {
     std::swap(s.x, s.xPrev);
-    std::swap(s.z, s.zPrev);
     const c_float alpha = s.settings.alpha;
     const c_float beta = 1.0 - alpha;
-    const StepRhs rhs{s.xPrev,         s.zPrev, s.y.data(), s.q.data(), s.rhoInvVec.data(),
-                      s.settings.sigma};
+    const StepRhs rhs{s.xPrev, s.z, s.y.data(), s.q.data(), s.rhoInvVec.data(), s.settings.sigma};
     if constexpr (!System::kSolvesNu) {
         if (!s.rowRhsReady) {
             system.PrepareRowRhs(rhs);
@@ -61,19 +98,26 @@ void Step(OSQPSolverState& s, System& system) {
     }
     const c_float* xt = system.SolveX(rhs);
     RelaxX(s, xt, alpha, beta);
-    UpdateRows<System::kSolvesNu>(s.m(), alpha, beta, s.zPrev, s.rhoVec.data(), s.rhoInvVec.data(),
-                                  s.l.data(), s.u.data(), system.RowSource(), s.z, s.y.data(),
-                                  s.deltaY.data());
+    const RowArrays rows{alpha,
+                         beta,
+                         s.rhoVec.data(),
+                         s.rhoInvVec.data(),
+                         s.l.data(),
+                         s.u.data(),
+                         s.z,
+                         s.y.data(),
+                         keepDeltaY ? s.deltaY.data() : nullptr};
+    UpdateAllRows(system, rows, s.m());
     s.rowRhsReady = !System::kSolvesNu;
 }
 
 }  // namespace
 
-void AdmmStep(OSQPSolverState& s) {
+void AdmmStep(OSQPSolverState& s, bool keepDeltaY) {
     if (s.linsys == &s.reduced) {
-        Step(s, s.reduced);
+        Step(s, s.reduced, keepDeltaY);
     } else {
-        Step(s, s.kkt);
+        Step(s, s.kkt, keepDeltaY);
     }
 }
 

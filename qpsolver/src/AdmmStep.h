@@ -5,8 +5,9 @@ struct OSQPSolverState;
 
 namespace eis::qp {
 
-// Moves (x, z, y) one step; the previous x and z stay in xPrev and zPrev, and the steps delta x,
-// delta y are kept for the infeasibility tests.
-void AdmmStep(OSQPSolverState& s);
+// Moves (x, z, y) one step; the previous x stays in xPrev and the step delta x is kept. z and y
+// are updated in place; the step delta y is kept only with keepDeltaY (the infeasibility tests
+// read it after a termination check, nothing else does).
+void AdmmStep(OSQPSolverState& s, bool keepDeltaY);
 
 }  // namespace eis::qp

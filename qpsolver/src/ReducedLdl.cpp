@@ -106,8 +106,9 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_rho = rho;
     m_n = P.n;
     m_m = A.m;
-    if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
-        !m_rows.Build(A) || !m_cols.Build(A) || !BuildPattern(P, sigma)) {
+    if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_atb.Allocate(static_cast<size_t>(m_n)) ||
+        !m_t.Allocate(static_cast<size_t>(m_m)) || !m_rows.Build(A) || !m_blocks.Build(A) ||
+        !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
@@ -129,26 +130,24 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
 
 // The right-hand side goes straight into factor order and x comes straight out of it.
 void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
-    const c_float* rho = m_rho;
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
-        t[i] = rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
+        t[i] = m_rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
     }
+    m_blocks.MultiplyTransposed(t, m_atb.data());
 }
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
-    c_float* t = m_t.data();
+    const c_float* atb = m_atb.data();
     c_float* x = m_x.data();
-    m_cols.MultiplyTransposed(t, x);
     c_float* w = m_ldl.Work();
     for (c_int j = 0; j < m_n; ++j) {
-        w[m_ldl.PositionOf(j)] = x[j] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
+        w[m_ldl.PositionOf(j)] = atb[j] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
     }
     m_ldl.SolvePermuted(w);
     for (c_int j = 0; j < m_n; ++j) {
         x[j] = w[m_ldl.PositionOf(j)];
     }
-    m_rows.Multiply(x, t);
     return x;
 }
 
