@@ -1,9 +1,19 @@
 #include "qpsolver/src/RowBlocks.h"
 
+#include <cstring>
 #include <limits>
 
 namespace eis::qp {
 namespace {
+
+// Two doubles, one SSE2 or NEON register; loads and stores need only the alignment of a double.
+typedef c_float Pair __attribute__((vector_size(16), aligned(8)));
+
+Pair Load(const c_float* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // Merges the increasing columns of a row into the increasing set (set, width). Returns the new
 // width, or kMaxWidth + 1 (set unchanged) when the union would be wider than a block.
@@ -33,7 +43,7 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
 }
 
 template <int kWidth>
-void MultiplyBlock(c_int rows, const c_float* __restrict val, const int32_t* col, const c_float* x,
+void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col, const c_float* x,
                    c_float* __restrict y) {
     c_float xc[kWidth > 0 ? kWidth : 1];
     for (int k = 0; k < kWidth; ++k) {
@@ -49,20 +59,37 @@ void MultiplyBlock(c_int rows, const c_float* __restrict val, const int32_t* col
 }
 
 template <int kWidth>
-void AccumulateBlock(c_int rows, const c_float* __restrict val, const int32_t* col,
+void AccumulateDense(c_int rows, const c_float* __restrict val, const int32_t* col,
                      const c_float* __restrict t, c_float* acc) {
-    c_float sum[kWidth > 0 ? kWidth : 1];
-    for (int k = 0; k < kWidth; ++k) {
-        sum[k] = acc[col[k]];
-    }
-    for (c_int r = 0; r < rows; ++r) {
-        const c_float tr = t[r];
+    Pair sum[kWidth] = {};
+    c_int r = 0;
+    for (; r + 2 <= rows; r += 2) {
+        const Pair tr = Load(t + r);
         for (int k = 0; k < kWidth; ++k) {
-            sum[k] += val[k * rows + r] * tr;
+            sum[k] += Load(val + k * rows + r) * tr;
         }
     }
     for (int k = 0; k < kWidth; ++k) {
-        acc[col[k]] = sum[k];
+        c_float total = sum[k][0] + sum[k][1];
+        if (r < rows) {
+            total += val[k * rows + r] * t[r];
+        }
+        acc[col[k]] += total;
+    }
+}
+
+void MultiplySingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
+                     const c_float* x, c_float* __restrict y) {
+    for (c_int r = 0; r < rows; ++r) {
+        y[r] = 0.0 + val[r] * x[col[r]];  // 0.0 + turns -0.0 into +0.0, as a column sum does
+    }
+}
+
+// In row order, so a column's terms from one-entry rows arrive as in a column-wise sum.
+void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
+                       const c_float* __restrict t, c_float* acc) {
+    for (c_int r = 0; r < rows; ++r) {
+        acc[col[r]] += val[r] * t[r];
     }
 }
 
@@ -101,38 +128,42 @@ bool RowBlocks::Build(const csc& A) {
     return Cut(A.m, rowPtr, rowCol) && Fill(rowPtr, rowCol, rowVal);
 }
 
-// Greedy: a block takes the following rows as long as their columns fit its set.
+// Greedy: a run of one-entry rows takes the following one-entry rows; a dense block takes the
+// following rows as long as their columns fit its set. Both stop at kMaxRows.
 bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol) {
     const auto most = static_cast<size_t>(rows);
     if (!m_begin.Allocate(most + 1) || !m_width.Allocate(most) ||
-        !m_col.Allocate(most * kMaxWidth) || !m_valStart.Allocate(most + 1)) {
+        !m_col.Allocate(most * kMaxWidth) || !m_rowCol.Allocate(most) ||
+        !m_valStart.Allocate(most + 1)) {
         return false;
     }
-    m_count = 0;
-    int width = 0;
+    m_count = -1;  // the block being cut
+    int width = kSingles;
     for (c_int r = 0; r < rows; ++r) {
-        int32_t* set = m_col.data() + static_cast<size_t>(m_count) * kMaxWidth;
         const c_int* cols = rowCol.data() + rowPtr[r];
         const c_int count = rowPtr[r + 1] - rowPtr[r];
-        const bool room = r > 0 && r - m_begin[m_count] < kMaxRows;
-        const int merged = room ? Merge(set, width, cols, count) : kMaxWidth + 1;
-        if (merged <= kMaxWidth) {
-            width = merged;
+        const bool single = count == 1;
+        const bool room = m_count >= 0 && r - m_begin[m_count] < kMaxRows;
+        if (room && single && width == kSingles) {
             continue;
         }
-        if (r > 0) {
-            m_width[m_count] = static_cast<int8_t>(width);
-            ++m_count;
-            set += kMaxWidth;
+        if (room && !single && width != kSingles) {
+            const int merged = Merge(m_col.data() + m_count * kMaxWidth, width, cols, count);
+            if (merged <= kMaxWidth) {
+                width = merged;
+                continue;
+            }
         }
-        m_begin[m_count] = r;
-        width = Merge(set, 0, cols, count);
+        if (m_count >= 0) {
+            m_width[m_count] = static_cast<int8_t>(width);
+        }
+        m_begin[++m_count] = r;
+        width = single ? kSingles : Merge(m_col.data() + m_count * kMaxWidth, 0, cols, count);
     }
-    if (rows > 0) {
+    if (m_count >= 0) {
         m_width[m_count] = static_cast<int8_t>(width);
-        ++m_count;
     }
-    m_begin[m_count] = rows;
+    m_begin[++m_count] = rows;
     return true;
 }
 
@@ -140,15 +171,21 @@ bool RowBlocks::Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
                      const Buffer<c_float>& rowVal) {
     m_valStart[0] = 0;
     for (c_int b = 0; b < m_count; ++b) {
-        m_valStart[b + 1] = m_valStart[b] + m_width[b] * (End(b) - Begin(b));
+        const c_int columns = m_width[b] == kSingles ? 1 : m_width[b];
+        m_valStart[b + 1] = m_valStart[b] + columns * (End(b) - Begin(b));
     }
     if (!m_val.Allocate(static_cast<size_t>(m_valStart[m_count]))) {
         return false;
     }
     for (c_int b = 0; b < m_count; ++b) {
         const c_int rows = End(b) - Begin(b);
-        const int32_t* set = m_col.data() + static_cast<size_t>(b) * kMaxWidth;
+        const int32_t* set = m_col.data() + b * kMaxWidth;
         for (c_int r = Begin(b); r < End(b); ++r) {
+            if (m_width[b] == kSingles) {
+                m_rowCol[r] = static_cast<int32_t>(rowCol[rowPtr[r]]);
+                m_val[m_valStart[b] + (r - Begin(b))] = rowVal[rowPtr[r]];
+                continue;
+            }
             int k = 0;
             for (c_int e = rowPtr[r]; e < rowPtr[r + 1]; ++e) {
                 while (set[k] != rowCol[e]) {
@@ -161,47 +198,32 @@ bool RowBlocks::Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
     return true;
 }
 
-void RowBlocks::Multiply(c_int b, const c_float* x, c_float* y) const {
-    const c_int rows = End(b) - Begin(b);
-    const c_float* val = m_val.data() + m_valStart[b];
-    const int32_t* col = m_col.data() + static_cast<size_t>(b) * kMaxWidth;
-    c_float* out = y + Begin(b);
-    switch (m_width[b]) {
-        case 0:
-            return MultiplyBlock<0>(rows, val, col, x, out);
-        case 1:
-            return MultiplyBlock<1>(rows, val, col, x, out);
-        case 2:
-            return MultiplyBlock<2>(rows, val, col, x, out);
-        case 3:
-            return MultiplyBlock<3>(rows, val, col, x, out);
-        default:
-            return MultiplyBlock<4>(rows, val, col, x, out);
-    }
-}
-
-void RowBlocks::AccumulateTransposed(c_int b, const c_float* t, c_float* acc) const {
-    const c_int rows = End(b) - Begin(b);
-    const c_float* val = m_val.data() + m_valStart[b];
-    const int32_t* col = m_col.data() + static_cast<size_t>(b) * kMaxWidth;
-    const c_float* in = t + Begin(b);
-    switch (m_width[b]) {
-        case 0:
-            return;
-        case 1:
-            return AccumulateBlock<1>(rows, val, col, in, acc);
-        case 2:
-            return AccumulateBlock<2>(rows, val, col, in, acc);
-        case 3:
-            return AccumulateBlock<3>(rows, val, col, in, acc);
-        default:
-            return AccumulateBlock<4>(rows, val, col, in, acc);
-    }
-}
-
 void RowBlocks::Multiply(const c_float* x, c_float* y) const {
     for (c_int b = 0; b < m_count; ++b) {
-        Multiply(b, x, y);
+        const c_int rows = End(b) - Begin(b);
+        const c_float* val = m_val.data() + m_valStart[b];
+        const int32_t* col = m_col.data() + b * kMaxWidth;
+        c_float* out = y + Begin(b);
+        switch (m_width[b]) {
+            case kSingles:
+                MultiplySingles(rows, val, m_rowCol.data() + Begin(b), x, out);
+                break;
+            case 0:
+                MultiplyDense<0>(rows, val, col, x, out);
+                break;
+            case 1:
+                MultiplyDense<1>(rows, val, col, x, out);
+                break;
+            case 2:
+                MultiplyDense<2>(rows, val, col, x, out);
+                break;
+            case 3:
+                MultiplyDense<3>(rows, val, col, x, out);
+                break;
+            default:
+                MultiplyDense<4>(rows, val, col, x, out);
+                break;
+        }
     }
 }
 
@@ -210,7 +232,29 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y) const {
         y[j] = 0.0;
     }
     for (c_int b = 0; b < m_count; ++b) {
-        AccumulateTransposed(b, t, y);
+        const c_int rows = End(b) - Begin(b);
+        const c_float* val = m_val.data() + m_valStart[b];
+        const int32_t* col = m_col.data() + b * kMaxWidth;
+        const c_float* in = t + Begin(b);
+        switch (m_width[b]) {
+            case kSingles:
+                AccumulateSingles(rows, val, m_rowCol.data() + Begin(b), in, y);
+                break;
+            case 0:
+                break;
+            case 1:
+                AccumulateDense<1>(rows, val, col, in, y);
+                break;
+            case 2:
+                AccumulateDense<2>(rows, val, col, in, y);
+                break;
+            case 3:
+                AccumulateDense<3>(rows, val, col, in, y);
+                break;
+            default:
+                AccumulateDense<4>(rows, val, col, in, y);
+                break;
+        }
     }
 }
 

@@ -1,13 +1,16 @@
-// A compressed-column matrix cut, once at setup, into blocks of consecutive rows that together
-// touch at most four columns (a frame's bounds and corner rows in the path problems). A block
-// keeps its rows dense over its columns, column by column, with zeros where a row has no entry:
-// a block's A x then runs over its rows with the block's entries of x held in registers, and its
-// part of A' t reads each t_i once for all of its columns.
+// A compressed-column matrix cut, once at setup, into blocks of consecutive rows for the two
+// products of every ADMM step. A block is either
+//  - a run of rows of one entry each (bounds on single variables), kept as column and value per
+//    row, or
+//  - rows that together touch at most four columns (a frame's corner rows in the path problems),
+//    kept dense over those columns, column by column, with zeros where a row has no entry: its
+//    A x runs over the rows with the block's entries of x held in registers, and its part of
+//    A' t reads each t_i once for all of its columns, two rows at a time.
 //
-// Both products give the sums of the column-wise products bit for bit: (A x)_i adds its terms in
-// increasing column order, (A' t)_j in increasing row order, each from 0.0. The padded zeros do not
-// change a sum (a partial sum that starts at +0.0 is never -0.0, and v + 0 = v otherwise) as long
-// as x and t are finite.
+// (A x)_i is the sum a column-wise product gives, bit for bit: its terms in increasing column
+// order from 0.0 (a padded zero does not change a partial sum that starts at +0.0, which is never
+// -0.0, as long as x is finite). (A' t)_j adds a dense block's rows as two interleaved partial
+// sums, so it may differ from a column-wise product in the last bits.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +22,8 @@ namespace eis::qp {
 
 class RowBlocks {
   public:
-    static constexpr int kMaxWidth = 4;  // columns per block
-    static constexpr c_int kMaxRows =
-        64;  // rows per block: a block's row values fit a small buffer
+    static constexpr int kMaxWidth = 4;    // columns of a dense block
+    static constexpr c_int kMaxRows = 64;  // rows of a block
 
     // False when out of memory, when a row has more than kMaxWidth entries, or when A is too large
     // for 32-bit indices.
@@ -33,24 +35,23 @@ class RowBlocks {
     void MultiplyTransposed(const c_float* t, c_float* y) const;
 
   private:
-    // Rows Begin(b) .. End(b) - 1 form block b.
+    static constexpr int8_t kSingles = -1;  // m_width of a run of one-entry rows
+
     c_int Begin(c_int b) const { return m_begin[b]; }
     c_int End(c_int b) const { return m_begin[b + 1]; }
-    // Block b's share: y[k] = (A x)_i for the rows i = Begin(b) + k; acc_j += (A' t)_j with t[k]
-    // for row Begin(b) + k, in increasing row order.
-    void Multiply(c_int b, const c_float* x, c_float* y) const;
-    void AccumulateTransposed(c_int b, const c_float* t, c_float* acc) const;
     bool Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol);
     bool Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
               const Buffer<c_float>& rowVal);
 
     c_int m_count = 0;         // blocks
     c_int m_cols = 0;          // columns of A
-    Buffer<c_int> m_begin;     // first row of each block, and m rows at the end
-    Buffer<int8_t> m_width;    // columns of each block, 0 .. kMaxWidth
-    Buffer<int32_t> m_col;     // kMaxWidth per block, increasing; unused ones 0
+    Buffer<c_int> m_begin;     // first row of each block, and m at the end
+    Buffer<int8_t> m_width;    // columns of a dense block (0 .. kMaxWidth), or kSingles
+    Buffer<int32_t> m_col;     // dense block b: its columns at kMaxWidth * b, increasing
+    Buffer<int32_t> m_rowCol;  // a one-entry row's column, by row
     Buffer<c_int> m_valStart;  // first value of each block
-    Buffer<c_float> m_val;     // block b: column k's values at m_valStart[b] + k * rows
+    Buffer<c_float> m_val;     // dense: column k's values at m_valStart[b] + k * rows; singles:
+                               // one value per row
 };
 
 }  // namespace eis::qp
