@@ -31,10 +31,10 @@ struct RowArrays {
     c_float* dy;  // null: the step of y is not kept
 };
 
-// count rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and the multiplier
-// step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u). Without nu from the
-// back end, rows holds (A x)_i on entry and leaves with diag(rho) b_z of the next step,
-// rho_i (z_i - y_i / rho_i), the same expression the back end would evaluate.
+// count rows: z~, its relaxation, the projection onto [l, u] and the multiplier step. With nu from
+// the back end, z~ = b_z + nu / rho. Without it, rows holds (A x)_i on entry, which is z~ (the
+// back end's nu_i = rho_i ((A x)_i - b_z,i) cancels), and leaves with diag(rho) b_z of the next
+// step, rho_i z_i - y_i.
 template <bool kSolvesNu, bool kKeepDeltaY>
 void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __restrict rho,
                     const c_float* __restrict rhoInv, const c_float* __restrict l,
@@ -42,9 +42,7 @@ void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __r
                     c_float* __restrict y, c_float* __restrict dy) {
     for (c_int i = 0; i < count; ++i) {
         const c_float zPrev = z[i];
-        const c_float bz = zPrev - rhoInv[i] * y[i];
-        const c_float nu = kSolvesNu ? rows[i] : rho[i] * (rows[i] - bz);
-        const c_float zt = bz + rhoInv[i] * nu;
+        const c_float zt = kSolvesNu ? (zPrev - rhoInv[i] * y[i]) + rhoInv[i] * rows[i] : rows[i];
         const c_float relaxed = alpha * zt + beta * zPrev;
         const c_float v = relaxed + rhoInv[i] * y[i];
         const c_float lower = v > l[i] ? v : l[i];
@@ -57,7 +55,7 @@ void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __r
         const c_float yi = y[i] + step;
         y[i] = yi;
         if (!kSolvesNu) {
-            rows[i] = rho[i] * (zi - rhoInv[i] * yi);
+            rows[i] = rho[i] * zi - yi;
         }
     }
 }

@@ -132,7 +132,7 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
 void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
-        t[i] = m_rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
+        t[i] = m_rho[i] * rhs.zPrev[i] - rhs.y[i];  // rho_i (z_i - y_i / rho_i)
     }
     m_blocks.MultiplyTransposed(t, m_atb.data());
 }
