@@ -128,8 +128,9 @@ bool RowBlocks::Build(const csc& A) {
     return Cut(A.m, rowPtr, rowCol) && Fill(rowPtr, rowCol, rowVal);
 }
 
-// Greedy: a run of one-entry rows takes the following one-entry rows; a dense block takes the
-// following rows as long as their columns fit its set. Both stop at kMaxRows.
+// Greedy, up to kMaxRows rows a block: a row joins the block being cut when its columns fit the
+// block's set (at most kMaxWidth columns), or when it has one entry and the block is a run of
+// one-entry rows. A run whose columns still fit a set turns dense when a longer row joins it.
 bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol) {
     const auto most = static_cast<size_t>(rows);
     if (!m_begin.Allocate(most + 1) || !m_width.Allocate(most) ||
@@ -137,31 +138,30 @@ bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>
         !m_valStart.Allocate(most + 1)) {
         return false;
     }
-    m_count = -1;  // the block being cut
-    int width = kSingles;
+    m_count = -1;      // the block being cut
+    bool run = false;  // it is a run of one-entry rows
+    int width = 0;     // columns of its set, kMaxWidth + 1 once a run outgrew one
     for (c_int r = 0; r < rows; ++r) {
         const c_int* cols = rowCol.data() + rowPtr[r];
         const c_int count = rowPtr[r + 1] - rowPtr[r];
-        const bool single = count == 1;
-        const bool room = m_count >= 0 && r - m_begin[m_count] < kMaxRows;
-        if (room && single && width == kSingles) {
-            continue;
-        }
-        if (room && !single && width != kSingles) {
-            const int merged = Merge(m_col.data() + m_count * kMaxWidth, width, cols, count);
-            if (merged <= kMaxWidth) {
+        if (m_count >= 0 && r - m_begin[m_count] < kMaxRows) {
+            int32_t* set = m_col.data() + m_count * kMaxWidth;
+            const int merged = width <= kMaxWidth ? Merge(set, width, cols, count) : kMaxWidth + 1;
+            if (merged <= kMaxWidth || (run && count == 1)) {
                 width = merged;
+                run = run && count == 1;
                 continue;
             }
         }
         if (m_count >= 0) {
-            m_width[m_count] = static_cast<int8_t>(width);
+            m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
         }
         m_begin[++m_count] = r;
-        width = single ? kSingles : Merge(m_col.data() + m_count * kMaxWidth, 0, cols, count);
+        width = Merge(m_col.data() + m_count * kMaxWidth, 0, cols, count);
+        run = count == 1;
     }
     if (m_count >= 0) {
-        m_width[m_count] = static_cast<int8_t>(width);
+        m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
     }
     m_begin[++m_count] = rows;
     return true;
