@@ -95,44 +95,24 @@ void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t*
 
 }  // namespace
 
-bool RowBlocks::Build(const csc& A) {
-    const c_int nnz = A.p[A.n];
+bool RowBlocks::Build(const csc& A, const RowMajor& rows) {
     if (A.m >= std::numeric_limits<int32_t>::max() || A.n >= std::numeric_limits<int32_t>::max()) {
         return false;
     }
-    m_cols = A.n;
-    const auto rows = static_cast<size_t>(A.m);
-    Buffer<c_int> rowPtr, rowCol, cursor;
-    Buffer<c_float> rowVal;
-    if (!rowPtr.Allocate(rows + 1) || !rowCol.Allocate(static_cast<size_t>(nnz)) ||
-        !rowVal.Allocate(static_cast<size_t>(nnz)) || !cursor.Allocate(rows)) {
-        return false;
-    }
-    for (c_int k = 0; k < nnz; ++k) {
-        ++rowPtr[A.i[k] + 1];
-    }
     for (c_int r = 0; r < A.m; ++r) {
-        if (rowPtr[r + 1] > kMaxWidth) {
+        if (rows.End(r) - rows.Begin(r) > kMaxWidth) {
             return false;
         }
-        rowPtr[r + 1] += rowPtr[r];
-        cursor[r] = rowPtr[r];
     }
-    for (c_int j = 0; j < A.n; ++j) {  // each row receives its columns in increasing order
-        for (c_int k = A.p[j]; k < A.p[j + 1]; ++k) {
-            const c_int e = cursor[A.i[k]]++;
-            rowCol[e] = j;
-            rowVal[e] = A.x[k];
-        }
-    }
-    return Cut(A.m, rowPtr, rowCol) && Fill(rowPtr, rowCol, rowVal);
+    m_cols = A.n;
+    return Cut(A.m, rows) && Fill(A, rows);
 }
 
 // Greedy, up to kMaxRows rows a block: a row joins the block being cut when its columns fit the
 // block's set (at most kMaxWidth columns), or when it has one entry and the block is a run of
 // one-entry rows. A run whose columns still fit a set turns dense when a longer row joins it.
-bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol) {
-    const auto most = static_cast<size_t>(rows);
+bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
+    const auto most = static_cast<size_t>(m);
     if (!m_begin.Allocate(most + 1) || !m_width.Allocate(most) ||
         !m_col.Allocate(most * kMaxWidth) || !m_rowCol.Allocate(most) ||
         !m_valStart.Allocate(most + 1)) {
@@ -141,9 +121,12 @@ bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>
     m_count = -1;      // the block being cut
     bool run = false;  // it is a run of one-entry rows
     int width = 0;     // columns of its set, kMaxWidth + 1 once a run outgrew one
-    for (c_int r = 0; r < rows; ++r) {
-        const c_int* cols = rowCol.data() + rowPtr[r];
-        const c_int count = rowPtr[r + 1] - rowPtr[r];
+    for (c_int r = 0; r < m; ++r) {
+        const c_int count = rows.End(r) - rows.Begin(r);
+        c_int cols[kMaxWidth];
+        for (c_int e = 0; e < count; ++e) {
+            cols[e] = rows.Column(rows.Begin(r) + e);
+        }
         if (m_count >= 0 && r - m_begin[m_count] < kMaxRows) {
             int32_t* set = m_col.data() + m_count * kMaxWidth;
             const int merged = width <= kMaxWidth ? Merge(set, width, cols, count) : kMaxWidth + 1;
@@ -163,12 +146,11 @@ bool RowBlocks::Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>
     if (m_count >= 0) {
         m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
     }
-    m_begin[++m_count] = rows;
+    m_begin[++m_count] = m;
     return true;
 }
 
-bool RowBlocks::Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
-                     const Buffer<c_float>& rowVal) {
+bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
     m_valStart[0] = 0;
     for (c_int b = 0; b < m_count; ++b) {
         const c_int columns = m_width[b] == kSingles ? 1 : m_width[b];
@@ -178,20 +160,20 @@ bool RowBlocks::Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
         return false;
     }
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int rows = End(b) - Begin(b);
+        const c_int height = End(b) - Begin(b);
         const int32_t* set = m_col.data() + b * kMaxWidth;
         for (c_int r = Begin(b); r < End(b); ++r) {
             if (m_width[b] == kSingles) {
-                m_rowCol[r] = static_cast<int32_t>(rowCol[rowPtr[r]]);
-                m_val[m_valStart[b] + (r - Begin(b))] = rowVal[rowPtr[r]];
+                m_rowCol[r] = static_cast<int32_t>(rows.Column(rows.Begin(r)));
+                m_val[m_valStart[b] + (r - Begin(b))] = A.x[rows.Entry(rows.Begin(r))];
                 continue;
             }
             int k = 0;
-            for (c_int e = rowPtr[r]; e < rowPtr[r + 1]; ++e) {
-                while (set[k] != rowCol[e]) {
+            for (c_int e = rows.Begin(r); e < rows.End(r); ++e) {
+                while (set[k] != rows.Column(e)) {
                     ++k;
                 }
-                m_val[m_valStart[b] + k * rows + (r - Begin(b))] = rowVal[e];
+                m_val[m_valStart[b] + k * height + (r - Begin(b))] = A.x[rows.Entry(e)];
             }
         }
     }

@@ -17,6 +17,7 @@
 
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
+#include "qpsolver/src/RowMajor.h"
 
 namespace eis::qp {
 
@@ -25,9 +26,9 @@ class RowBlocks {
     static constexpr int kMaxWidth = 4;    // columns of a dense block
     static constexpr c_int kMaxRows = 64;  // rows of a block
 
-    // False when out of memory, when a row has more than kMaxWidth entries, or when A is too large
-    // for 32-bit indices.
-    bool Build(const csc& A);
+    // A and its row pattern. False when out of memory, when a row has more than kMaxWidth
+    // entries, or when A is too large for 32-bit indices.
+    bool Build(const csc& A, const RowMajor& rows);
 
     // y = A x.
     void Multiply(const c_float* x, c_float* y) const;
@@ -39,9 +40,8 @@ class RowBlocks {
 
     c_int Begin(c_int b) const { return m_begin[b]; }
     c_int End(c_int b) const { return m_begin[b + 1]; }
-    bool Cut(c_int rows, const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol);
-    bool Fill(const Buffer<c_int>& rowPtr, const Buffer<c_int>& rowCol,
-              const Buffer<c_float>& rowVal);
+    bool Cut(c_int m, const RowMajor& rows);
+    bool Fill(const csc& A, const RowMajor& rows);
 
     c_int m_count = 0;         // blocks
     c_int m_cols = 0;          // columns of A

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct Pattern {
     c_int cols;
     Rows rows;
 };
+
+void PrintTo(const Pattern& p, std::ostream* os) {
+    *os << p.name;
+}
 
 Rows PathLike(c_int frames) {
     Rows rows;
@@ -70,8 +75,10 @@ TEST_P(RowBlocksTest, ProductsMatchTheColumnWiseOnes) {
     std::mt19937 rng(7);
     CscMatrix matrix = Build(GetParam(), rng);
     const csc& A = *matrix.Csc();
+    RowMajor rows;
     RowBlocks blocks;
-    ASSERT_TRUE(blocks.Build(A));
+    ASSERT_TRUE(rows.Build(A));
+    ASSERT_TRUE(blocks.Build(A, rows));
 
     std::uniform_real_distribution<c_float> value(-3.0, 3.0);
     std::vector<c_float> x(A.n), t(A.m);
@@ -109,8 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowBlocks, RefusesRowsWiderThanABlock) {
     std::mt19937 rng(1);
     CscMatrix matrix = Build(Pattern{"wide", 6, {{0}, {0, 1, 2, 3, 4}}}, rng);
+    RowMajor rows;
     RowBlocks blocks;
-    EXPECT_FALSE(blocks.Build(*matrix.Csc()));
+    ASSERT_TRUE(rows.Build(*matrix.Csc()));
+    EXPECT_FALSE(blocks.Build(*matrix.Csc(), rows));
 }
 
 }  // namespace
