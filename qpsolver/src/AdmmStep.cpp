@@ -1,20 +1,26 @@
 #include "qpsolver/src/AdmmStep.h"
 
-#include <utility>
-
 #include "qpsolver/src/SolverState.h"
 
 namespace eis::qp {
 namespace {
 
-// x = alpha x~ + (1 - alpha) x_prev, and the step delta x.
-void RelaxX(OSQPSolverState& s, const c_float* xt, c_float alpha, c_float beta) {
-    const c_float* xPrev = s.xPrev;
-    c_float* x = s.x;
-    c_float* dx = s.deltaX.data();
-    for (c_int j = 0; j < s.n(); ++j) {
-        x[j] = alpha * xt[j] + beta * xPrev[j];
-        dx[j] = x[j] - xPrev[j];
+// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x.
+void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, c_float alpha, c_float beta,
+            bool keepDelta) {
+    c_float* __restrict x = s.x;
+    c_float* __restrict dx = s.deltaX.data();
+    const c_int n = s.n();
+    if (keepDelta) {
+        for (c_int j = 0; j < n; ++j) {
+            const c_float next = alpha * xt[j] + beta * x[j];
+            dx[j] = next - x[j];
+            x[j] = next;
+        }
+    } else {
+        for (c_int j = 0; j < n; ++j) {
+            x[j] = alpha * xt[j] + beta * x[j];
+        }
     }
 }
 
@@ -84,18 +90,17 @@ void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
 }
 
 template <typename System>
-void Step(OSQPSolverState& s, System& system, bool keepDeltaY) {
-    std::swap(s.x, s.xPrev);
+void Step(OSQPSolverState& s, System& system, bool keepDeltas) {
     const c_float alpha = s.settings.alpha;
     const c_float beta = 1.0 - alpha;
-    const StepRhs rhs{s.xPrev, s.z, s.y.data(), s.q.data(), s.rhoInvVec.data(), s.settings.sigma};
+    const StepRhs rhs{s.x, s.z, s.y.data(), s.q.data(), s.rhoInvVec.data(), s.settings.sigma};
     if constexpr (!System::kSolvesNu) {
         if (!s.rowRhsReady) {
             system.PrepareRowRhs(rhs);
         }
     }
     const c_float* xt = system.SolveX(rhs);
-    RelaxX(s, xt, alpha, beta);
+    RelaxX(s, xt, alpha, beta, keepDeltas);
     const RowArrays rows{alpha,
                          beta,
                          s.rhoVec.data(),
@@ -104,18 +109,18 @@ void Step(OSQPSolverState& s, System& system, bool keepDeltaY) {
                          s.u.data(),
                          s.z,
                          s.y.data(),
-                         keepDeltaY ? s.deltaY.data() : nullptr};
+                         keepDeltas ? s.deltaY.data() : nullptr};
     UpdateAllRows(system, rows, s.m());
     s.rowRhsReady = !System::kSolvesNu;
 }
 
 }  // namespace
 
-void AdmmStep(OSQPSolverState& s, bool keepDeltaY) {
+void AdmmStep(OSQPSolverState& s, bool keepDeltas) {
     if (s.linsys == &s.reduced) {
-        Step(s, s.reduced, keepDeltaY);
+        Step(s, s.reduced, keepDeltas);
     } else {
-        Step(s, s.kkt, keepDeltaY);
+        Step(s, s.kkt, keepDeltas);
     }
 }
 

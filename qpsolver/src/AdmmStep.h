@@ -5,9 +5,8 @@ struct OSQPSolverState;
 
 namespace eis::qp {
 
-// Moves (x, z, y) one step; the previous x stays in xPrev and the step delta x is kept. z and y
-// are updated in place; the step delta y is kept only with keepDeltaY (the infeasibility tests
-// read it after a termination check, nothing else does).
-void AdmmStep(OSQPSolverState& s, bool keepDeltaY);
+// Moves (x, z, y) one step, in place. The steps delta x and delta y are kept only with keepDeltas:
+// the infeasibility tests read them after a termination check, nothing else does.
+void AdmmStep(OSQPSolverState& s, bool keepDeltas);
 
 }  // namespace eis::qp

@@ -31,7 +31,7 @@ LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter) {
     for (c_int k = 1; k <= set.max_iter; ++k) {
         lastIter = k;
         const bool checked = IsMultiple(k, set.check_termination);
-        // The infeasibility tests after a check, or after the last iteration, read delta y.
+        // The infeasibility tests after a check, or after the last iteration, read the steps.
         AdmmStep(s, checked || k == set.max_iter);
         if (checked) {
             UpdateResiduals(s, k);
