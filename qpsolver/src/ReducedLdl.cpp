@@ -107,8 +107,8 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_n = P.n;
     m_m = A.m;
     if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_atb.Allocate(static_cast<size_t>(m_n)) ||
-        !m_t.Allocate(static_cast<size_t>(m_m)) || !m_rows.Build(A) || !m_blocks.Build(A, m_rows) ||
-        !BuildPattern(P, sigma)) {
+        !m_t.Allocate(static_cast<size_t>(m_m) + RowBlocks::kRowStep - 1) || !m_rows.Build(A) ||
+        !m_blocks.Build(A, m_rows) || !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();

@@ -42,39 +42,46 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
     return size;
 }
 
+void Store(c_float* p, Pair v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
+// them (they spill into the next block's rows, which are written after them).
 template <int kWidth>
 void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col, const c_float* x,
                    c_float* __restrict y) {
-    c_float xc[kWidth > 0 ? kWidth : 1];
+    Pair xc[kWidth > 0 ? kWidth : 1];
     for (int k = 0; k < kWidth; ++k) {
-        xc[k] = x[col[k]];
+        xc[k] = Pair{x[col[k]], x[col[k]]};
     }
-    for (c_int r = 0; r < rows; ++r) {
-        c_float sum = 0.0;
+    for (c_int r = 0; r < rows; r += 2) {
+        Pair sum = {0.0, 0.0};
         for (int k = 0; k < kWidth; ++k) {
-            sum += val[k * rows + r] * xc[k];
+            sum += Load(val + k * rows + r) * xc[k];
         }
-        y[r] = sum;
+        Store(y + r, sum);
     }
 }
 
+// Four rows at a time into two pairs of partial sums per column (four short chains of additions
+// instead of one long one), added to the column's pair in acc without a horizontal sum.
 template <int kWidth>
 void AccumulateDense(c_int rows, const c_float* __restrict val, const int32_t* col,
-                     const c_float* __restrict t, c_float* acc) {
-    Pair sum[kWidth] = {};
-    c_int r = 0;
-    for (; r + 2 <= rows; r += 2) {
-        const Pair tr = Load(t + r);
+                     const c_float* __restrict t, c_float* __restrict acc) {
+    Pair even[kWidth] = {};
+    Pair odd[kWidth] = {};
+    for (c_int r = 0; r < rows; r += 4) {
+        const Pair t0 = Load(t + r);
+        const Pair t1 = Load(t + r + 2);
         for (int k = 0; k < kWidth; ++k) {
-            sum[k] += Load(val + k * rows + r) * tr;
+            even[k] += Load(val + k * rows + r) * t0;
+            odd[k] += Load(val + k * rows + r + 2) * t1;
         }
     }
     for (int k = 0; k < kWidth; ++k) {
-        c_float total = sum[k][0] + sum[k][1];
-        if (r < rows) {
-            total += val[k * rows + r] * t[r];
-        }
-        acc[col[k]] += total;
+        c_float* pair = acc + 2 * col[k];
+        Store(pair, Load(pair) + (even[k] + odd[k]));
     }
 }
 
@@ -85,11 +92,11 @@ void MultiplySingles(c_int rows, const c_float* __restrict val, const int32_t* _
     }
 }
 
-// In row order, so a column's terms from one-entry rows arrive as in a column-wise sum.
+// Into the first of the column's pair of partial sums.
 void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
                        const c_float* __restrict t, c_float* acc) {
     for (c_int r = 0; r < rows; ++r) {
-        acc[col[r]] += val[r] * t[r];
+        acc[2 * col[r]] += val[r] * t[r];
     }
 }
 
@@ -154,13 +161,14 @@ bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
     m_valStart[0] = 0;
     for (c_int b = 0; b < m_count; ++b) {
         const c_int columns = m_width[b] == kSingles ? 1 : m_width[b];
-        m_valStart[b + 1] = m_valStart[b] + columns * (End(b) - Begin(b));
+        m_valStart[b + 1] = m_valStart[b] + columns * Height(b);
     }
-    if (!m_val.Allocate(static_cast<size_t>(m_valStart[m_count]))) {
+    if (!m_val.Allocate(static_cast<size_t>(m_valStart[m_count])) ||
+        !m_pairs.Allocate(2 * static_cast<size_t>(m_cols))) {
         return false;
     }
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int height = End(b) - Begin(b);
+        const c_int height = Height(b);
         const int32_t* set = m_col.data() + b * kMaxWidth;
         for (c_int r = Begin(b); r < End(b); ++r) {
             if (m_width[b] == kSingles) {
@@ -180,9 +188,14 @@ bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
     return true;
 }
 
+c_int RowBlocks::Height(c_int b) const {
+    const c_int rows = End(b) - Begin(b);
+    return m_width[b] == kSingles ? rows : (rows + kRowStep - 1) / kRowStep * kRowStep;
+}
+
 void RowBlocks::Multiply(const c_float* x, c_float* y) const {
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int rows = End(b) - Begin(b);
+        const c_int rows = Height(b);
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = m_col.data() + b * kMaxWidth;
         c_float* out = y + Begin(b);
@@ -209,34 +222,38 @@ void RowBlocks::Multiply(const c_float* x, c_float* y) const {
     }
 }
 
-void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y) const {
-    for (c_int j = 0; j < m_cols; ++j) {
-        y[j] = 0.0;
+void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y) {
+    c_float* pairs = m_pairs.data();
+    for (c_int k = 0; k < 2 * m_cols; ++k) {
+        pairs[k] = 0.0;
     }
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int rows = End(b) - Begin(b);
+        const c_int rows = Height(b);
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = m_col.data() + b * kMaxWidth;
         const c_float* in = t + Begin(b);
         switch (m_width[b]) {
             case kSingles:
-                AccumulateSingles(rows, val, m_rowCol.data() + Begin(b), in, y);
+                AccumulateSingles(rows, val, m_rowCol.data() + Begin(b), in, pairs);
                 break;
             case 0:
                 break;
             case 1:
-                AccumulateDense<1>(rows, val, col, in, y);
+                AccumulateDense<1>(rows, val, col, in, pairs);
                 break;
             case 2:
-                AccumulateDense<2>(rows, val, col, in, y);
+                AccumulateDense<2>(rows, val, col, in, pairs);
                 break;
             case 3:
-                AccumulateDense<3>(rows, val, col, in, y);
+                AccumulateDense<3>(rows, val, col, in, pairs);
                 break;
             default:
-                AccumulateDense<4>(rows, val, col, in, y);
+                AccumulateDense<4>(rows, val, col, in, pairs);
                 break;
         }
+    }
+    for (c_int j = 0; j < m_cols; ++j) {
+        y[j] = pairs[2 * j] + pairs[2 * j + 1];
     }
 }
 

@@ -3,14 +3,15 @@
 //  - a run of rows of one entry each (bounds on single variables), kept as column and value per
 //    row, or
 //  - rows that together touch at most four columns (a frame's corner rows in the path problems),
-//    kept dense over those columns, column by column, with zeros where a row has no entry: its
-//    A x runs over the rows with the block's entries of x held in registers, and its part of
-//    A' t reads each t_i once for all of its columns, two rows at a time.
+//    kept dense over those columns, column by column, with zeros where a row has no entry and
+//    for rows that pad the block to a multiple of kRowStep: its A x runs over the rows two at a
+//    time with the block's entries of x held in registers, and its part of A' t reads each t_i
+//    once for all of its columns, four rows at a time.
 //
 // (A x)_i is the sum a column-wise product gives, bit for bit: its terms in increasing column
 // order from 0.0 (a padded zero does not change a partial sum that starts at +0.0, which is never
-// -0.0, as long as x is finite). (A' t)_j adds a dense block's rows as two interleaved partial
-// sums, so it may differ from a column-wise product in the last bits.
+// -0.0, as long as x is finite). (A' t)_j is summed in another order than a column-wise product
+// (interleaved partial sums), so it may differ in the last bits.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +26,24 @@ class RowBlocks {
   public:
     static constexpr int kMaxWidth = 4;    // columns of a dense block
     static constexpr c_int kMaxRows = 64;  // rows of a block
+    static constexpr c_int kRowStep = 4;   // a dense block's rows are padded to a multiple
 
     // A and its row pattern. False when out of memory, when a row has more than kMaxWidth
     // entries, or when A is too large for 32-bit indices.
     bool Build(const csc& A, const RowMajor& rows);
 
-    // y = A x.
+    // y = A x. y has room for m + kRowStep - 1 entries; those after the m-th are overwritten.
     void Multiply(const c_float* x, c_float* y) const;
-    // y = A' t (y has n entries).
-    void MultiplyTransposed(const c_float* t, c_float* y) const;
+    // y = A' t (y has n entries). t has m + kRowStep - 1 finite entries (the padding rows of the
+    // last block read those after the m-th). Sums in the block set's own scratch.
+    void MultiplyTransposed(const c_float* t, c_float* y);
 
   private:
     static constexpr int8_t kSingles = -1;  // m_width of a run of one-entry rows
 
     c_int Begin(c_int b) const { return m_begin[b]; }
     c_int End(c_int b) const { return m_begin[b + 1]; }
+    c_int Height(c_int b) const;  // rows of block b's values, padding included
     bool Cut(c_int m, const RowMajor& rows);
     bool Fill(const csc& A, const RowMajor& rows);
 
@@ -50,8 +54,9 @@ class RowBlocks {
     Buffer<int32_t> m_col;     // dense block b: its columns at kMaxWidth * b, increasing
     Buffer<int32_t> m_rowCol;  // a one-entry row's column, by row
     Buffer<c_int> m_valStart;  // first value of each block
-    Buffer<c_float> m_val;     // dense: column k's values at m_valStart[b] + k * rows; singles:
-                               // one value per row
+    Buffer<c_float> m_val;     // dense: column k's values at m_valStart[b] + k * Height(b);
+                               // singles: one value per row
+    Buffer<c_float> m_pairs;   // two partial sums per column of A' t
 };
 
 }  // namespace eis::qp

@@ -81,16 +81,16 @@ TEST_P(RowBlocksTest, ProductsMatchTheColumnWiseOnes) {
     ASSERT_TRUE(blocks.Build(A, rows));
 
     std::uniform_real_distribution<c_float> value(-3.0, 3.0);
-    std::vector<c_float> x(A.n), t(A.m);
+    std::vector<c_float> x(A.n), t(A.m + RowBlocks::kRowStep - 1, 0.0);
     for (c_float& v : x) {
         v = value(rng);
     }
-    for (c_float& v : t) {
-        v = value(rng);
+    for (c_int i = 0; i < A.m; ++i) {
+        t[i] = value(rng);
     }
     x[0] = -0.0;  // a signed zero must come out as a column sum gives it
 
-    std::vector<c_float> want(A.m), got(A.m, 99.0);
+    std::vector<c_float> want(A.m), got(A.m + RowBlocks::kRowStep - 1, 99.0);
     MatVec(A, x.data(), want.data());
     blocks.Multiply(x.data(), got.data());
     for (c_int i = 0; i < A.m; ++i) {
