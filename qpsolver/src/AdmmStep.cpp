@@ -5,22 +5,29 @@
 namespace eis::qp {
 namespace {
 
-// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x.
-void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, c_float alpha, c_float beta,
-            bool keepDelta) {
+// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x. x~_j is
+// xt[position[j]], or xt[j] without a position map.
+template <bool kMapped>
+void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, const int32_t* __restrict position,
+            c_float alpha, c_float beta, bool keepDelta) {
     c_float* __restrict x = s.x;
     c_float* __restrict dx = s.deltaX.data();
     const c_int n = s.n();
-    if (keepDelta) {
-        for (c_int j = 0; j < n; ++j) {
-            const c_float next = alpha * xt[j] + beta * x[j];
+    for (c_int j = 0; j < n; ++j) {
+        const c_float next = alpha * xt[kMapped ? position[j] : j] + beta * x[j];
+        if (keepDelta) {
             dx[j] = next - x[j];
-            x[j] = next;
         }
+        x[j] = next;
+    }
+}
+
+void RelaxX(OSQPSolverState& s, const c_float* xt, const int32_t* position, c_float alpha,
+            c_float beta, bool keepDelta) {
+    if (position != nullptr) {
+        RelaxX<true>(s, xt, position, alpha, beta, keepDelta);
     } else {
-        for (c_int j = 0; j < n; ++j) {
-            x[j] = alpha * xt[j] + beta * x[j];
-        }
+        RelaxX<false>(s, xt, position, alpha, beta, keepDelta);
     }
 }
 
@@ -100,7 +107,7 @@ void Step(OSQPSolverState& s, System& system, bool keepDeltas) {
         }
     }
     const c_float* xt = system.SolveX(rhs);
-    RelaxX(s, xt, alpha, beta, keepDeltas);
+    RelaxX(s, xt, system.SolutionPosition(), alpha, beta, keepDeltas);
     const RowArrays rows{alpha,
                          beta,
                          s.rhoVec.data(),

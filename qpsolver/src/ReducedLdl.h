@@ -5,6 +5,8 @@
 // pivots, so the convexity test carries over.
 #pragma once
 
+#include <cstdint>
+
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
@@ -25,8 +27,9 @@ class ReducedLdl final : public LinearSystem {
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
     // A' diag(rho) b_z, for a step whose row pass did not leave it.
     void PrepareRowRhs(const StepRhs& rhs);
-    // x = M^-1 (b_x + A' diag(rho) b_z).
+    // x = M^-1 (b_x + A' diag(rho) b_z), in the solve's order: x_j at SolutionPosition()[j].
     const c_float* SolveX(const StepRhs& rhs);
+    const int32_t* SolutionPosition() const { return m_position.data(); }
     // The row pass: (A x)_i of the last solve into a buffer rows, then step(rows), which turns
     // them into the next step's diag(rho) b_z, then A' diag(rho) b_z from them.
     // nu_i = rho_i ((A x)_i - b_z,i).
@@ -51,16 +54,18 @@ class ReducedLdl final : public LinearSystem {
     // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M.
     Buffer<Index> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
     Index m_pairs = 0;
-    Buffer<c_float> m_x;    // x of the last solve
+    // Variable j sits at m_position[j] in the solve's order; m_original is the inverse. A' t and
+    // the solution are kept in that order, so that a solve needs no permutation pass of its own.
+    Buffer<int32_t> m_position, m_original;
     Buffer<c_float> m_t;    // per row: A x of the last solve, then diag(rho) b_z of the next
-    Buffer<c_float> m_atb;  // A' diag(rho) b_z
+    Buffer<c_float> m_atb;  // A' diag(rho) b_z, in the solve's order
     SparseLdl m_ldl;
 };
 
 template <typename RowStep>
 void ReducedLdl::UpdateRows(RowStep&& step) {
     c_float* t = m_t.data();
-    m_blocks.Multiply(m_x.data(), t);
+    m_blocks.Multiply(m_ldl.Work(), t);  // x of the last solve
     step(t);
     m_blocks.MultiplyTransposed(t, m_atb.data());
 }

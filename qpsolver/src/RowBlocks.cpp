@@ -188,6 +188,18 @@ bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
     return true;
 }
 
+void RowBlocks::Renumber(const int32_t* position) {
+    for (c_int b = 0; b < m_count; ++b) {
+        int32_t* set = m_col.data() + b * kMaxWidth;
+        for (int k = 0; k < m_width[b]; ++k) {  // a run's width is negative: no set
+            set[k] = position[set[k]];
+        }
+        for (c_int r = Begin(b); m_width[b] == kSingles && r < End(b); ++r) {
+            m_rowCol[r] = position[m_rowCol[r]];
+        }
+    }
+}
+
 c_int RowBlocks::Height(c_int b) const {
     const c_int rows = End(b) - Begin(b);
     return m_width[b] == kSingles ? rows : (rows + kRowStep - 1) / kRowStep * kRowStep;

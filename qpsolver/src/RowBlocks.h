@@ -32,6 +32,9 @@ class RowBlocks {
     // entries, or when A is too large for 32-bit indices.
     bool Build(const csc& A, const RowMajor& rows);
 
+    // Column j of A becomes column position[j] of the products' x and A' t.
+    void Renumber(const int32_t* position);
+
     // y = A x. y has room for m + kRowStep - 1 entries; those after the m-th are overwritten.
     void Multiply(const c_float* x, c_float* y) const;
     // y = A' t (y has n entries). t has m + kRowStep - 1 finite entries (the padding rows of the
