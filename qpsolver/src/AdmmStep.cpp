@@ -47,53 +47,70 @@ struct RowArrays {
 // count rows: z~, its relaxation, the projection onto [l, u] and the multiplier step. With nu from
 // the back end, z~ = b_z + nu / rho. Without it, rows holds (A x)_i on entry, which is z~ (the
 // back end's nu_i = rho_i ((A x)_i - b_z,i) cancels), and leaves with diag(rho) b_z of the next
-// step, rho_i z_i - y_i.
-template <bool kSolvesNu, bool kKeepDeltaY>
+// step, rho_i z_i - y_i. With kUniformRho, rho[0] and rhoInv[0] hold for every row.
+template <bool kSolvesNu, bool kKeepDeltaY, bool kUniformRho>
 void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __restrict rho,
                     const c_float* __restrict rhoInv, const c_float* __restrict l,
                     const c_float* __restrict u, c_float* __restrict rows, c_float* __restrict z,
                     c_float* __restrict y, c_float* __restrict dy) {
     for (c_int i = 0; i < count; ++i) {
+        const c_float rhoI = rho[kUniformRho ? 0 : i];
+        const c_float rhoInvI = rhoInv[kUniformRho ? 0 : i];
         const c_float zPrev = z[i];
-        const c_float zt = kSolvesNu ? (zPrev - rhoInv[i] * y[i]) + rhoInv[i] * rows[i] : rows[i];
+        const c_float zt = kSolvesNu ? (zPrev - rhoInvI * y[i]) + rhoInvI * rows[i] : rows[i];
         const c_float relaxed = alpha * zt + beta * zPrev;
-        const c_float v = relaxed + rhoInv[i] * y[i];
+        const c_float v = relaxed + rhoInvI * y[i];
         const c_float lower = v > l[i] ? v : l[i];
         const c_float zi = lower < u[i] ? lower : u[i];
         z[i] = zi;
-        const c_float step = rho[i] * (relaxed - zi);
+        const c_float step = rhoI * (relaxed - zi);
         if (kKeepDeltaY) {
             dy[i] = step;
         }
         const c_float yi = y[i] + step;
         y[i] = yi;
         if (!kSolvesNu) {
-            rows[i] = rho[i] * zi - yi;
+            rows[i] = rhoI * zi - yi;
         }
     }
 }
 
-// Rows begin .. end - 1 of the step; rows holds their entries from index 0.
-template <bool kSolvesNu>
-void UpdateRows(const RowArrays& a, c_int begin, c_int end, c_float* rows) {
+// Rows begin .. end - 1 of the step; rows holds their entries from index 0. rho and rhoInv are
+// indexed like the other arrays, or, with kUniformRho, point at the one value for all rows.
+template <bool kSolvesNu, bool kUniformRho>
+void UpdateRows(const RowArrays& a, c_int begin, c_int end, const c_float* rho,
+                const c_float* rhoInv, c_float* rows) {
     const c_int count = end - begin;
+    const c_int offset = kUniformRho ? 0 : begin;
     if (a.dy != nullptr) {
-        UpdateRowRange<kSolvesNu, true>(count, a.alpha, a.beta, a.rho + begin, a.rhoInv + begin,
-                                        a.l + begin, a.u + begin, rows, a.z + begin, a.y + begin,
-                                        a.dy + begin);
+        UpdateRowRange<kSolvesNu, true, kUniformRho>(count, a.alpha, a.beta, rho + offset,
+                                                     rhoInv + offset, a.l + begin, a.u + begin,
+                                                     rows, a.z + begin, a.y + begin, a.dy + begin);
     } else {
-        UpdateRowRange<kSolvesNu, false>(count, a.alpha, a.beta, a.rho + begin, a.rhoInv + begin,
-                                         a.l + begin, a.u + begin, rows, a.z + begin, a.y + begin,
-                                         nullptr);
+        UpdateRowRange<kSolvesNu, false, kUniformRho>(count, a.alpha, a.beta, rho + offset,
+                                                      rhoInv + offset, a.l + begin, a.u + begin,
+                                                      rows, a.z + begin, a.y + begin, nullptr);
     }
 }
 
 void UpdateAllRows(KktLdl& system, const RowArrays& a, c_int m) {
-    UpdateRows<true>(a, 0, m, system.RowSource());
+    UpdateRows<true, false>(a, 0, m, a.rho, a.rhoInv, system.RowSource());
 }
 
 void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
-    system.UpdateRows([&a, m](c_float* rows) { UpdateRows<false>(a, 0, m, rows); });
+    const RhoRuns& runs = system.Runs();
+    system.UpdateRows([&a, &runs, m](c_float* rows) {
+        if (!runs.Worthwhile()) {
+            UpdateRows<false, false>(a, 0, m, a.rho, a.rhoInv, rows);
+            return;
+        }
+        for (c_int k = 0; k < runs.Count(); ++k) {
+            const c_float rho = runs.Rho(k);
+            const c_float rhoInv = runs.RhoInv(k);
+            UpdateRows<false, true>(a, runs.Begin(k), runs.End(k), &rho, &rhoInv,
+                                    rows + runs.Begin(k));
+        }
+    });
 }
 
 template <typename System>

@@ -110,10 +110,11 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
         !m_original.Allocate(static_cast<size_t>(m_n)) ||
         !m_atb.Allocate(static_cast<size_t>(m_n)) ||
         !m_t.Allocate(static_cast<size_t>(m_m) + RowBlocks::kRowStep - 1) || !m_rows.Build(A) ||
-        !m_blocks.Build(A, m_rows) || !BuildPattern(P, sigma)) {
+        !m_blocks.Build(A, m_rows) || !m_runs.Allocate(m_m) || !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
+    m_runs.Update(rho, m_m);
     const c_int analysed = m_ldl.Analyse(m_n, m_Mp.data(), m_Mi.data(), m_Mx.data());
     if (analysed != 0) {
         return analysed;
@@ -133,6 +134,7 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
 
 bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
     m_rho = rho;
+    m_runs.Update(rho, m_m);
     Assemble();
     for (Index k = 0; k < m_Mp[m_n]; ++k) {
         m_ldl.SetValue(k, m_Mx[k]);

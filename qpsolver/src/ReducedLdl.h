@@ -10,6 +10,7 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/RhoRuns.h"
 #include "qpsolver/src/RowBlocks.h"
 #include "qpsolver/src/RowMajor.h"
 #include "qpsolver/src/SparseLdl.h"
@@ -37,6 +38,8 @@ class ReducedLdl final : public LinearSystem {
     template <typename RowStep>
     void UpdateRows(RowStep&& step);
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
+    // Runs of equal rho over the rows, for the row pass.
+    const RhoRuns& Runs() const { return m_runs; }
 
   private:
     bool BuildPattern(const csc& P, c_float sigma);
@@ -59,6 +62,7 @@ class ReducedLdl final : public LinearSystem {
     Buffer<int32_t> m_position, m_original;
     Buffer<c_float> m_t;    // per row: A x of the last solve, then diag(rho) b_z of the next
     Buffer<c_float> m_atb;  // A' diag(rho) b_z, in the solve's order
+    RhoRuns m_runs;
     SparseLdl m_ldl;
 };
 
