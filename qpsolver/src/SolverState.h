@@ -25,7 +25,7 @@ struct OSQPSolverState {
     eis::qp::Buffer<signed char> rowClass;  // eis::qp::RowClass per row
     eis::qp::Buffer<c_float> rhoVec, rhoInvVec;
 
-    // Iterates in scaled space. x/xPrev and z/zPrev alternate between two buffers.
+    // Iterates in scaled space, updated in place by each step (xPrev and zPrev are unused).
     eis::qp::Buffer<c_float> xBuf[2], zBuf[2];
     c_float* x = nullptr;
     c_float* xPrev = nullptr;
