@@ -45,17 +45,14 @@ bool CopyData(OSQPSolverState& s, const OSQPData& d) {
 bool AllocateIterates(OSQPSolverState& s) {
     const auto n = static_cast<size_t>(s.n());
     const auto m = static_cast<size_t>(s.m());
-    const bool ok = s.xBuf[0].Allocate(n) && s.xBuf[1].Allocate(n) && s.zBuf[0].Allocate(m) &&
-                    s.zBuf[1].Allocate(m) && s.y.Allocate(m) && s.deltaX.Allocate(n) &&
-                    s.deltaY.Allocate(m) && s.solX.Allocate(n) && s.solY.Allocate(m) &&
-                    s.AxVec.Allocate(m) && s.PxVec.Allocate(n) && s.AtyVec.Allocate(n) &&
-                    s.workN.Allocate(n) && s.workM.Allocate(m) && s.rowClass.Allocate(m) &&
-                    s.rhoVec.Allocate(m) && s.rhoInvVec.Allocate(m) &&
+    const bool ok = s.xBuf.Allocate(n) && s.zBuf.Allocate(m) && s.y.Allocate(m) &&
+                    s.deltaX.Allocate(n) && s.deltaY.Allocate(m) && s.solX.Allocate(n) &&
+                    s.solY.Allocate(m) && s.AxVec.Allocate(m) && s.PxVec.Allocate(n) &&
+                    s.AtyVec.Allocate(n) && s.workN.Allocate(n) && s.workM.Allocate(m) &&
+                    s.rowClass.Allocate(m) && s.rhoVec.Allocate(m) && s.rhoInvVec.Allocate(m) &&
                     s.scaling.Allocate(s.n(), s.m());
-    s.x = s.xBuf[0].data();
-    s.xPrev = s.xBuf[1].data();
-    s.z = s.zBuf[0].data();
-    s.zPrev = s.zBuf[1].data();
+    s.x = s.xBuf.data();
+    s.z = s.zBuf.data();
     return ok;
 }
 
