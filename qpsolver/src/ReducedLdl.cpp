@@ -108,9 +108,9 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_m = A.m;
     if (!m_position.Allocate(static_cast<size_t>(m_n)) ||
         !m_original.Allocate(static_cast<size_t>(m_n)) ||
-        !m_atb.Allocate(static_cast<size_t>(m_n)) ||
-        !m_t.Allocate(static_cast<size_t>(m_m) + RowBlocks::kRowStep - 1) || !m_rows.Build(A) ||
-        !m_blocks.Build(A, m_rows) || !m_runs.Allocate(m_m) || !BuildPattern(P, sigma)) {
+        !m_atb.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
+        !m_rows.Build(A) || !m_blocks.Build(A, m_rows) || !m_runs.Allocate(m_m) ||
+        !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
@@ -147,7 +147,7 @@ void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
     for (c_int i = 0; i < m_m; ++i) {
         t[i] = m_rho[i] * rhs.zPrev[i] - rhs.y[i];  // rho_i (z_i - y_i / rho_i)
     }
-    m_blocks.MultiplyTransposed(t, m_atb.data());
+    m_blocks.MultiplyTransposed(t, m_atb.data(), RowBlocks::Order::kSolve);
 }
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {

@@ -40,6 +40,8 @@ class ReducedLdl final : public LinearSystem {
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
     // Runs of equal rho over the rows, for the row pass.
     const RhoRuns& Runs() const { return m_runs; }
+    // A by blocks of rows, for products in the variables' own order (Order::kMatrix).
+    RowBlocks& Blocks() { return m_blocks; }
 
   private:
     bool BuildPattern(const csc& P, c_float sigma);
@@ -69,9 +71,9 @@ class ReducedLdl final : public LinearSystem {
 template <typename RowStep>
 void ReducedLdl::UpdateRows(RowStep&& step) {
     c_float* t = m_t.data();
-    m_blocks.Multiply(m_ldl.Work(), t);  // x of the last solve
+    m_blocks.Multiply(m_ldl.Work(), t, RowBlocks::Order::kSolve);  // x of the last solve
     step(t);
-    m_blocks.MultiplyTransposed(t, m_atb.data());
+    m_blocks.MultiplyTransposed(t, m_atb.data(), RowBlocks::Order::kSolve);
 }
 
 }  // namespace eis::qp

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/CscOps.h"
 #include "qpsolver/src/SolverState.h"
 
@@ -61,7 +62,7 @@ void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r) {
     }
     const c_float* ax = s.AxVec.data();
     const c_float* z = s.z;
-    MatVec(s.A, s.x, s.AxVec.data());
+    ConstraintProduct(s, s.x, s.AxVec.data());
     // Ax - z, z, Ax
     const Norms<3> norms = NormsOf<3>(Einv, m, [&](c_int i, c_float(&v)[3]) {
         v[0] = ax[i] - z[i];
@@ -80,7 +81,7 @@ void UpdateDual(OSQPSolverState& s, const c_float* Dinv, c_float cinv, Residuals
     const c_float* px = s.PxVec.data();
     const c_float* aty = s.AtyVec.data();
     SymUpperMatVec(s.P, s.x, s.PxVec.data());
-    MatTransVec(s.A, s.y.data(), s.AtyVec.data());
+    ConstraintTransposedProduct(s, s.y.data(), s.AtyVec.data());
     // Px + q + A'y (summed as q, then Px, then A'y), q, A'y, Px
     const Norms<4> norms = NormsOf<4>(Dinv, n, [&](c_int j, c_float(&v)[4]) {
         c_float dual = q[j];

@@ -111,6 +111,7 @@ bool RowBlocks::Build(const csc& A, const RowMajor& rows) {
             return false;
         }
     }
+    m_rows = A.m;
     m_cols = A.n;
     return Cut(A.m, rows) && Fill(A, rows);
 }
@@ -163,8 +164,10 @@ bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
         const c_int columns = m_width[b] == kSingles ? 1 : m_width[b];
         m_valStart[b + 1] = m_valStart[b] + columns * Height(b);
     }
+    const auto sets = static_cast<size_t>(m_count) * kMaxWidth;
     if (!m_val.Allocate(static_cast<size_t>(m_valStart[m_count])) ||
-        !m_pairs.Allocate(2 * static_cast<size_t>(m_cols))) {
+        !m_pairs.Allocate(2 * static_cast<size_t>(m_cols)) || !m_solveCol.Allocate(sets) ||
+        !m_solveRowCol.Allocate(static_cast<size_t>(m_rows))) {
         return false;
     }
     for (c_int b = 0; b < m_count; ++b) {
@@ -190,12 +193,11 @@ bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
 
 void RowBlocks::Renumber(const int32_t* position) {
     for (c_int b = 0; b < m_count; ++b) {
-        int32_t* set = m_col.data() + b * kMaxWidth;
         for (int k = 0; k < m_width[b]; ++k) {  // a run's width is negative: no set
-            set[k] = position[set[k]];
+            m_solveCol[b * kMaxWidth + k] = position[m_col[b * kMaxWidth + k]];
         }
         for (c_int r = Begin(b); m_width[b] == kSingles && r < End(b); ++r) {
-            m_rowCol[r] = position[m_rowCol[r]];
+            m_solveRowCol[r] = position[m_rowCol[r]];
         }
     }
 }
@@ -205,64 +207,87 @@ c_int RowBlocks::Height(c_int b) const {
     return m_width[b] == kSingles ? rows : (rows + kRowStep - 1) / kRowStep * kRowStep;
 }
 
-void RowBlocks::Multiply(const c_float* x, c_float* y) const {
+const int32_t* RowBlocks::Columns(c_int b, Order order) const {
+    return (order == Order::kSolve ? m_solveCol.data() : m_col.data()) + b * kMaxWidth;
+}
+
+const int32_t* RowBlocks::RowColumns(c_int b, Order order) const {
+    return (order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data()) + Begin(b);
+}
+
+// out[k] for row Begin(b) + k; padded rows spill into the next block's rows, which are written
+// after them.
+void RowBlocks::MultiplyBlock(c_int b, const c_float* x, c_float* out, Order order) const {
+    const c_int rows = Height(b);
+    const c_float* val = m_val.data() + m_valStart[b];
+    const int32_t* col = Columns(b, order);
+    switch (m_width[b]) {
+        case kSingles:
+            return MultiplySingles(rows, val, RowColumns(b, order), x, out);
+        case 0:
+            return MultiplyDense<0>(rows, val, col, x, out);
+        case 1:
+            return MultiplyDense<1>(rows, val, col, x, out);
+        case 2:
+            return MultiplyDense<2>(rows, val, col, x, out);
+        case 3:
+            return MultiplyDense<3>(rows, val, col, x, out);
+        default:
+            return MultiplyDense<4>(rows, val, col, x, out);
+    }
+}
+
+// in[k] for row Begin(b) + k; padded rows read the next block's t, times zero.
+void RowBlocks::AccumulateBlock(c_int b, const c_float* in, Order order) {
+    const c_int rows = Height(b);
+    const c_float* val = m_val.data() + m_valStart[b];
+    const int32_t* col = Columns(b, order);
+    c_float* pairs = m_pairs.data();
+    switch (m_width[b]) {
+        case kSingles:
+            return AccumulateSingles(rows, val, RowColumns(b, order), in, pairs);
+        case 0:
+            return;
+        case 1:
+            return AccumulateDense<1>(rows, val, col, in, pairs);
+        case 2:
+            return AccumulateDense<2>(rows, val, col, in, pairs);
+        case 3:
+            return AccumulateDense<3>(rows, val, col, in, pairs);
+        default:
+            return AccumulateDense<4>(rows, val, col, in, pairs);
+    }
+}
+
+void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int rows = Height(b);
-        const c_float* val = m_val.data() + m_valStart[b];
-        const int32_t* col = m_col.data() + b * kMaxWidth;
-        c_float* out = y + Begin(b);
-        switch (m_width[b]) {
-            case kSingles:
-                MultiplySingles(rows, val, m_rowCol.data() + Begin(b), x, out);
-                break;
-            case 0:
-                MultiplyDense<0>(rows, val, col, x, out);
-                break;
-            case 1:
-                MultiplyDense<1>(rows, val, col, x, out);
-                break;
-            case 2:
-                MultiplyDense<2>(rows, val, col, x, out);
-                break;
-            case 3:
-                MultiplyDense<3>(rows, val, col, x, out);
-                break;
-            default:
-                MultiplyDense<4>(rows, val, col, x, out);
-                break;
+        if (!Spills(b)) {
+            MultiplyBlock(b, x, y + Begin(b), order);
+            continue;
+        }
+        c_float rows[kMaxRows + kRowStep];
+        MultiplyBlock(b, x, rows, order);
+        for (c_int r = Begin(b); r < End(b); ++r) {
+            y[r] = rows[r - Begin(b)];
         }
     }
 }
 
-void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y) {
+void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     c_float* pairs = m_pairs.data();
     for (c_int k = 0; k < 2 * m_cols; ++k) {
         pairs[k] = 0.0;
     }
     for (c_int b = 0; b < m_count; ++b) {
-        const c_int rows = Height(b);
-        const c_float* val = m_val.data() + m_valStart[b];
-        const int32_t* col = m_col.data() + b * kMaxWidth;
-        const c_float* in = t + Begin(b);
-        switch (m_width[b]) {
-            case kSingles:
-                AccumulateSingles(rows, val, m_rowCol.data() + Begin(b), in, pairs);
-                break;
-            case 0:
-                break;
-            case 1:
-                AccumulateDense<1>(rows, val, col, in, pairs);
-                break;
-            case 2:
-                AccumulateDense<2>(rows, val, col, in, pairs);
-                break;
-            case 3:
-                AccumulateDense<3>(rows, val, col, in, pairs);
-                break;
-            default:
-                AccumulateDense<4>(rows, val, col, in, pairs);
-                break;
+        if (!Spills(b)) {
+            AccumulateBlock(b, t + Begin(b), order);
+            continue;
         }
+        c_float rows[kMaxRows + kRowStep] = {};
+        for (c_int r = Begin(b); r < End(b); ++r) {
+            rows[r - Begin(b)] = t[r];
+        }
+        AccumulateBlock(b, rows, order);
     }
     for (c_int j = 0; j < m_cols; ++j) {
         y[j] = pairs[2 * j] + pairs[2 * j + 1];

@@ -1,7 +1,7 @@
 // The row-block products of the reduced back end against the plain column-wise products, on row
 // patterns that exercise every way a block is cut: runs of one-entry rows (turning dense when a
 // corner row joins them, split at the row limit), dense rows up to four columns, empty rows, and a
-// block that ends when a fifth column arrives.
+// block that ends when a fifth column arrives; by A's columns and by other positions of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,18 +81,18 @@ TEST_P(RowBlocksTest, ProductsMatchTheColumnWiseOnes) {
     ASSERT_TRUE(blocks.Build(A, rows));
 
     std::uniform_real_distribution<c_float> value(-3.0, 3.0);
-    std::vector<c_float> x(A.n), t(A.m + RowBlocks::kRowStep - 1, 0.0);
+    std::vector<c_float> x(A.n), t(A.m);
     for (c_float& v : x) {
         v = value(rng);
     }
-    for (c_int i = 0; i < A.m; ++i) {
-        t[i] = value(rng);
+    for (c_float& v : t) {
+        v = value(rng);
     }
     x[0] = -0.0;  // a signed zero must come out as a column sum gives it
 
-    std::vector<c_float> want(A.m), got(A.m + RowBlocks::kRowStep - 1, 99.0);
+    std::vector<c_float> want(A.m), got(A.m, 99.0);
     MatVec(A, x.data(), want.data());
-    blocks.Multiply(x.data(), got.data());
+    blocks.Multiply(x.data(), got.data(), RowBlocks::Order::kMatrix);
     for (c_int i = 0; i < A.m; ++i) {
         EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << "row " << i;
         EXPECT_EQ(got[i], want[i]) << "row " << i;  // same terms in the same order
@@ -100,9 +100,27 @@ TEST_P(RowBlocksTest, ProductsMatchTheColumnWiseOnes) {
 
     std::vector<c_float> wantT(A.n), gotT(A.n, 99.0);
     MatTransVec(A, t.data(), wantT.data());
-    blocks.MultiplyTransposed(t.data(), gotT.data());
+    blocks.MultiplyTransposed(t.data(), gotT.data(), RowBlocks::Order::kMatrix);
     for (c_int j = 0; j < A.n; ++j) {
         EXPECT_NEAR(gotT[j], wantT[j], 1e-13 * (1.0 + std::fabs(wantT[j]))) << "column " << j;
+    }
+
+    // The same products with the columns at other positions (reversed).
+    std::vector<int32_t> position(A.n);
+    std::vector<c_float> xAt(A.n);
+    for (c_int j = 0; j < A.n; ++j) {
+        position[j] = static_cast<int32_t>(A.n - 1 - j);
+        xAt[position[j]] = x[j];
+    }
+    blocks.Renumber(position.data());
+    std::vector<c_float> gotAt(A.m, 99.0), gotTAt(A.n, 99.0);
+    blocks.Multiply(xAt.data(), gotAt.data(), RowBlocks::Order::kSolve);
+    blocks.MultiplyTransposed(t.data(), gotTAt.data(), RowBlocks::Order::kSolve);
+    for (c_int i = 0; i < A.m; ++i) {
+        EXPECT_EQ(gotAt[i], want[i]) << "row " << i << " by positions";
+    }
+    for (c_int j = 0; j < A.n; ++j) {
+        EXPECT_EQ(gotTAt[position[j]], gotT[j]) << "column " << j << " by positions";
     }
 }
 
