@@ -1,79 +1,150 @@
 #include "qpsolver/src/AdmmStep.h"
 
-#include <utility>
-
 #include "qpsolver/src/SolverState.h"
 
 namespace eis::qp {
 namespace {
 
-// x = alpha x~ + (1 - alpha) x_prev, and the step delta x.
-void RelaxX(OSQPSolverState& s, const c_float* xt, c_float alpha, c_float beta) {
-    const c_float* xPrev = s.xPrev;
-    c_float* x = s.x;
-    c_float* dx = s.deltaX.data();
-    for (c_int j = 0; j < s.n(); ++j) {
-        x[j] = alpha * xt[j] + beta * xPrev[j];
-        dx[j] = x[j] - xPrev[j];
+// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x. x~_j is
+// xt[position[j]], or xt[j] without a position map.
+template <bool kMapped>
+void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, const int32_t* __restrict position,
+            c_float alpha, c_float beta, bool keepDelta) {
+    c_float* __restrict x = s.x;
+    c_float* __restrict dx = s.deltaX.data();
+    const c_int n = s.n();
+    for (c_int j = 0; j < n; ++j) {
+        const c_float next = alpha * xt[kMapped ? position[j] : j] + beta * x[j];
+        if (keepDelta) {
+            dx[j] = next - x[j];
+        }
+        x[j] = next;
     }
 }
 
-// One pass over the rows: z~ = b_z + nu / rho, its relaxation, the projection onto [l, u] and
-// the multiplier step. The sums keep their order: relaxed + y / rho, then min(max(v, l), u).
-// Without nu from the back end, rows holds (A x)_i on entry and leaves with diag(rho) b_z of the
-// next step, rho_i (z_i - y_i / rho_i), the same expression the back end would evaluate.
-template <bool kSolvesNu>
-void UpdateRows(c_int m, c_float alpha, c_float beta, const c_float* __restrict zPrev,
-                const c_float* __restrict rho, const c_float* __restrict rhoInv,
-                const c_float* __restrict l, const c_float* __restrict u, c_float* __restrict rows,
-                c_float* __restrict z, c_float* __restrict y, c_float* __restrict dy) {
-    for (c_int i = 0; i < m; ++i) {
-        const c_float bz = zPrev[i] - rhoInv[i] * y[i];
-        const c_float nu = kSolvesNu ? rows[i] : rho[i] * (rows[i] - bz);
-        const c_float zt = bz + rhoInv[i] * nu;
-        const c_float relaxed = alpha * zt + beta * zPrev[i];
-        const c_float v = relaxed + rhoInv[i] * y[i];
+void RelaxX(OSQPSolverState& s, const c_float* xt, const int32_t* position, c_float alpha,
+            c_float beta, bool keepDelta) {
+    if (position != nullptr) {
+        RelaxX<true>(s, xt, position, alpha, beta, keepDelta);
+    } else {
+        RelaxX<false>(s, xt, position, alpha, beta, keepDelta);
+    }
+}
+
+// The per-row arrays of the step; z and y are updated in place.
+struct RowArrays {
+    c_float alpha;
+    c_float beta;
+    const c_float* rho;
+    const c_float* rhoInv;
+    const c_float* l;
+    const c_float* u;
+    c_float* z;
+    c_float* y;
+    c_float* dy;  // null: the step of y is not kept
+};
+
+// count rows: z~, its relaxation, the projection onto [l, u] and the multiplier step. With nu from
+// the back end, z~ = b_z + nu / rho. Without it, rows holds (A x)_i on entry, which is z~ (the
+// back end's nu_i = rho_i ((A x)_i - b_z,i) cancels), and leaves with diag(rho) b_z of the next
+// step, rho_i z_i - y_i. With kUniformRho, rho[0] and rhoInv[0] hold for every row.
+template <bool kSolvesNu, bool kKeepDeltaY, bool kUniformRho>
+void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __restrict rho,
+                    const c_float* __restrict rhoInv, const c_float* __restrict l,
+                    const c_float* __restrict u, c_float* __restrict rows, c_float* __restrict z,
+                    c_float* __restrict y, c_float* __restrict dy) {
+    for (c_int i = 0; i < count; ++i) {
+        const c_float rhoI = rho[kUniformRho ? 0 : i];
+        const c_float rhoInvI = rhoInv[kUniformRho ? 0 : i];
+        const c_float zPrev = z[i];
+        const c_float zt = kSolvesNu ? (zPrev - rhoInvI * y[i]) + rhoInvI * rows[i] : rows[i];
+        const c_float relaxed = alpha * zt + beta * zPrev;
+        const c_float v = relaxed + rhoInvI * y[i];
         const c_float lower = v > l[i] ? v : l[i];
         const c_float zi = lower < u[i] ? lower : u[i];
         z[i] = zi;
-        const c_float step = rho[i] * (relaxed - zi);
-        dy[i] = step;
+        const c_float step = rhoI * (relaxed - zi);
+        if (kKeepDeltaY) {
+            dy[i] = step;
+        }
         const c_float yi = y[i] + step;
         y[i] = yi;
         if (!kSolvesNu) {
-            rows[i] = rho[i] * (zi - rhoInv[i] * yi);
+            rows[i] = rhoI * zi - yi;
         }
     }
 }
 
+// Rows begin .. end - 1 of the step; rows holds their entries from index 0. rho and rhoInv are
+// indexed like the other arrays, or, with kUniformRho, point at the one value for all rows.
+template <bool kSolvesNu, bool kUniformRho>
+void UpdateRows(const RowArrays& a, c_int begin, c_int end, const c_float* rho,
+                const c_float* rhoInv, c_float* rows) {
+    const c_int count = end - begin;
+    const c_int offset = kUniformRho ? 0 : begin;
+    if (a.dy != nullptr) {
+        UpdateRowRange<kSolvesNu, true, kUniformRho>(count, a.alpha, a.beta, rho + offset,
+                                                     rhoInv + offset, a.l + begin, a.u + begin,
+                                                     rows, a.z + begin, a.y + begin, a.dy + begin);
+    } else {
+        UpdateRowRange<kSolvesNu, false, kUniformRho>(count, a.alpha, a.beta, rho + offset,
+                                                      rhoInv + offset, a.l + begin, a.u + begin,
+                                                      rows, a.z + begin, a.y + begin, nullptr);
+    }
+}
+
+void UpdateAllRows(KktLdl& system, const RowArrays& a, c_int m) {
+    UpdateRows<true, false>(a, 0, m, a.rho, a.rhoInv, system.RowSource());
+}
+
+void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
+    const RhoRuns& runs = system.Runs();
+    system.UpdateRows([&a, &runs, m](c_float* rows) {
+        if (!runs.Worthwhile()) {
+            UpdateRows<false, false>(a, 0, m, a.rho, a.rhoInv, rows);
+            return;
+        }
+        for (c_int k = 0; k < runs.Count(); ++k) {
+            const c_float rho = runs.Rho(k);
+            const c_float rhoInv = runs.RhoInv(k);
+            UpdateRows<false, true>(a, runs.Begin(k), runs.End(k), &rho, &rhoInv,
+                                    rows + runs.Begin(k));
+        }
+    });
+}
+
 template <typename System>
-void Step(OSQPSolverState& s, System& system) {
-    std::swap(s.x, s.xPrev);
-    std::swap(s.z, s.zPrev);
+void Step(OSQPSolverState& s, System& system, bool keepDeltas) {
     const c_float alpha = s.settings.alpha;
     const c_float beta = 1.0 - alpha;
-    const StepRhs rhs{s.xPrev,         s.zPrev, s.y.data(), s.q.data(), s.rhoInvVec.data(),
-                      s.settings.sigma};
+    const StepRhs rhs{s.x, s.z, s.y.data(), s.q.data(), s.rhoInvVec.data(), s.settings.sigma};
     if constexpr (!System::kSolvesNu) {
         if (!s.rowRhsReady) {
             system.PrepareRowRhs(rhs);
         }
     }
     const c_float* xt = system.SolveX(rhs);
-    RelaxX(s, xt, alpha, beta);
-    UpdateRows<System::kSolvesNu>(s.m(), alpha, beta, s.zPrev, s.rhoVec.data(), s.rhoInvVec.data(),
-                                  s.l.data(), s.u.data(), system.RowSource(), s.z, s.y.data(),
-                                  s.deltaY.data());
+    RelaxX(s, xt, system.SolutionPosition(), alpha, beta, keepDeltas);
+    const RowArrays rows{alpha,
+                         beta,
+                         s.rhoVec.data(),
+                         s.rhoInvVec.data(),
+                         s.l.data(),
+                         s.u.data(),
+                         s.z,
+                         s.y.data(),
+                         keepDeltas ? s.deltaY.data() : nullptr};
+    UpdateAllRows(system, rows, s.m());
     s.rowRhsReady = !System::kSolvesNu;
 }
 
 }  // namespace
 
-void AdmmStep(OSQPSolverState& s) {
+void AdmmStep(OSQPSolverState& s, bool keepDeltas) {
     if (s.linsys == &s.reduced) {
-        Step(s, s.reduced);
+        Step(s, s.reduced, keepDeltas);
     } else {
-        Step(s, s.kkt);
+        Step(s, s.kkt, keepDeltas);
     }
 }
 

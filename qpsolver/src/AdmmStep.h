@@ -5,8 +5,8 @@ struct OSQPSolverState;
 
 namespace eis::qp {
 
-// Moves (x, z, y) one step; the previous x and z stay in xPrev and zPrev, and the steps delta x,
-// delta y are kept for the infeasibility tests.
-void AdmmStep(OSQPSolverState& s);
+// Moves (x, z, y) one step, in place. The steps delta x and delta y are kept only with keepDeltas:
+// the infeasibility tests read them after a termination check, nothing else does.
+void AdmmStep(OSQPSolverState& s, bool keepDeltas);
 
 }  // namespace eis::qp

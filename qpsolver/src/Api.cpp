@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "qpsolver/include/osqp.h"
-#include "qpsolver/src/SolverState.h"
+#include "qpsolver/src/WorkspaceMemory.h"
 
 extern "C" const char* osqp_version(void) {
     return OSQP_VERSION;
@@ -37,7 +37,7 @@ extern "C" void osqp_set_default_settings(OSQPSettings* settings) {
 
 extern "C" c_int osqp_cleanup(OSQPWorkspace* work) {
     if (work != nullptr) {
-        delete work->state;
+        eis::qp::DestroyState(work->state);
     }
     return 0;
 }

@@ -6,6 +6,13 @@
 #include "qpsolver/src/VectorOps.h"
 
 namespace eis::qp {
+namespace {
+
+c_float Larger(c_float a, c_float b) {
+    return a > b ? a : b;
+}
+
+}  // namespace
 
 void MatVec(const csc& A, const c_float* x, c_float* y) {
     Fill(y, A.m, 0.0);
@@ -52,43 +59,38 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x) {
     return sum;
 }
 
-void SymUpperColNorms(const csc& P, c_float* norms) {
+void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms) {
     Fill(norms, P.n, 0.0);
     for (c_int j = 0; j < P.n; ++j) {
+        const c_float dj = d[j];
+        c_float col = 0.0;
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
             const c_int i = P.i[p];
-            const c_float a = std::fabs(P.x[p]);
-            if (a > norms[j]) {
-                norms[j] = a;
-            }
-            if (i != j && a > norms[i]) {
-                norms[i] = a;
-            }
+            const c_float v = ((P.x[p] * pre) * d[i]) * dj;
+            P.x[p] = v;
+            const c_float a = std::fabs(v);
+            col = Larger(a, col);
+            norms[i] = Larger(a, norms[i]);
         }
+        norms[j] = Larger(col, norms[j]);
     }
 }
 
-void ColAndRowNorms(const csc& A, c_float* colNorms, c_float* rowNorms) {
-    Fill(colNorms, A.n, 0.0);
+void ScaleRowsCols(csc& A, const c_float* row, const c_float* col, c_float* colNorms,
+                   c_float* rowNorms) {
     Fill(rowNorms, A.m, 0.0);
     for (c_int j = 0; j < A.n; ++j) {
-        c_float col = 0.0;
+        const c_float cj = col[j];
+        c_float norm = 0.0;
         for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            const c_float a = std::fabs(A.x[p]);
-            col = a > col ? a : col;
-            if (a > rowNorms[A.i[p]]) {
-                rowNorms[A.i[p]] = a;
-            }
+            const c_int i = A.i[p];
+            const c_float v = (A.x[p] * row[i]) * cj;
+            A.x[p] = v;
+            const c_float a = std::fabs(v);
+            norm = Larger(a, norm);
+            rowNorms[i] = Larger(a, rowNorms[i]);
         }
-        colNorms[j] = col;
-    }
-}
-
-void ScaleRowsCols(csc& A, const c_float* row, const c_float* col) {
-    for (c_int j = 0; j < A.n; ++j) {
-        for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            A.x[p] = (A.x[p] * row[A.i[p]]) * col[j];
-        }
+        colNorms[j] = norm;
     }
 }
 

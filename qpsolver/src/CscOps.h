@@ -15,12 +15,14 @@ void SymUpperMatVec(const csc& P, const c_float* x, c_float* y);
 // 0.5 x' P x for the symmetric P whose upper triangle is stored.
 c_float SymUpperQuadForm(const csc& P, const c_float* x);
 
-// Infinity norms of the columns of the symmetric P (an upper entry counts for both columns).
-void SymUpperColNorms(const csc& P, c_float* norms);
-// Infinity norms of the columns and of the rows of A, in one pass.
-void ColAndRowNorms(const csc& A, c_float* colNorms, c_float* rowNorms);
-// A <- diag(row) A diag(col), each entry as (a * row_i) * col_j.
-void ScaleRowsCols(csc& A, const c_float* row, const c_float* col);
+// P <- diag(d) (pre P) diag(d) for the symmetric P whose upper triangle is stored, each entry as
+// ((a * pre) * d_i) * d_j; norms receives the infinity norms of the result's columns (an upper
+// entry counts for both of its columns).
+void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms);
+// A <- diag(row) A diag(col), each entry as (a * row_i) * col_j; colNorms and rowNorms receive the
+// infinity norms of the result's columns and rows.
+void ScaleRowsCols(csc& A, const c_float* row, const c_float* col, c_float* colNorms,
+                   c_float* rowNorms);
 void ScaleValues(csc& A, c_float factor);
 
 }  // namespace eis::qp

@@ -2,6 +2,7 @@
 // u'dy+ + l'dy- < 0; a dual certificate is a primal direction dx with Pdx = 0, q'dx < 0 and Adx
 // inside the recession cone of [l, u].
 #include "qpsolver/src/Constants.h"
+#include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/CscOps.h"
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/Termination.h"
@@ -60,7 +61,7 @@ bool IsPrimalInfeasible(OSQPSolverState& s, c_float eps) {
     if (!(support < eps * norm)) {
         return false;
     }
-    MatTransVec(s.A, dy, s.workN.data());
+    ConstraintTransposedProduct(s, dy, s.workN.data());
     if (!(ScaledNormInf(user ? s.scaling.Dinv.data() : nullptr, s.workN.data(), n) < eps * norm)) {
         return false;
     }
@@ -86,7 +87,7 @@ bool IsDualInfeasible(OSQPSolverState& s, c_float eps) {
     if (!(ScaledNormInf(user ? s.scaling.Dinv.data() : nullptr, s.workN.data(), n) < bound)) {
         return false;
     }
-    MatVec(s.A, dx, s.workM.data());
+    ConstraintProduct(s, dx, s.workM.data());
     if (user) {
         ElementProduct(s.scaling.Einv.data(), s.workM.data(), s.workM.data(), m);
     }

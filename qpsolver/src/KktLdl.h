@@ -2,6 +2,8 @@
 // pivots. Works for any sparsity; the reference choice.
 #pragma once
 
+#include <cstdint>
+
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
@@ -15,6 +17,7 @@ class KktLdl final : public LinearSystem {
     // or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv);
     const c_float* SolveX(const StepRhs& rhs);
+    const int32_t* SolutionPosition() const { return nullptr; }  // x in the variables' order
     // nu of the last solve.
     static constexpr bool kSolvesNu = true;
     c_float* RowSource() { return m_b.data() + m_n; }

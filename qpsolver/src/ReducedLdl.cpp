@@ -106,20 +106,35 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_rho = rho;
     m_n = P.n;
     m_m = A.m;
-    if (!m_x.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
-        !m_rows.Build(A) || !m_cols.Build(A) || !BuildPattern(P, sigma)) {
+    if (!m_position.Allocate(static_cast<size_t>(m_n)) ||
+        !m_original.Allocate(static_cast<size_t>(m_n)) ||
+        !m_atb.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
+        !m_rows.Build(A) || !m_blocks.Build(A, m_rows) || !m_runs.Allocate(m_m) ||
+        !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     Assemble();
+    m_runs.Update(rho, m_m);
     const c_int analysed = m_ldl.Analyse(m_n, m_Mp.data(), m_Mi.data(), m_Mx.data());
     if (analysed != 0) {
         return analysed;
     }
-    return m_ldl.Factor() < static_cast<Index>(m_n) ? OSQP_NONCVX_ERROR : 0;
+    if (m_ldl.Factor() < static_cast<Index>(m_n)) {
+        return OSQP_NONCVX_ERROR;
+    }
+    // From here on the back end works in the solve's order of the variables.
+    for (c_int j = 0; j < m_n; ++j) {
+        const auto k = static_cast<int32_t>(m_ldl.PositionOf(j));
+        m_position[j] = k;
+        m_original[k] = static_cast<int32_t>(j);
+    }
+    m_blocks.Renumber(m_position.data());
+    return 0;
 }
 
 bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
     m_rho = rho;
+    m_runs.Update(rho, m_m);
     Assemble();
     for (Index k = 0; k < m_Mp[m_n]; ++k) {
         m_ldl.SetValue(k, m_Mx[k]);
@@ -127,29 +142,24 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
     return m_ldl.Factor() >= 0;
 }
 
-// The right-hand side goes straight into factor order and x comes straight out of it.
 void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
-    const c_float* rho = m_rho;
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
-        t[i] = rho[i] * (rhs.zPrev[i] - rhs.rhoInv[i] * rhs.y[i]);
+        t[i] = m_rho[i] * rhs.zPrev[i] - rhs.y[i];  // rho_i (z_i - y_i / rho_i)
     }
+    m_blocks.MultiplyTransposed(t, m_atb.data(), RowBlocks::Order::kSolve);
 }
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
-    c_float* t = m_t.data();
-    c_float* x = m_x.data();
-    m_cols.MultiplyTransposed(t, x);
+    const c_float* atb = m_atb.data();
+    const int32_t* original = m_original.data();
     c_float* w = m_ldl.Work();
-    for (c_int j = 0; j < m_n; ++j) {
-        w[m_ldl.PositionOf(j)] = x[j] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
+    for (c_int k = 0; k < m_n; ++k) {
+        const int32_t j = original[k];
+        w[k] = atb[k] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
     }
     m_ldl.SolvePermuted(w);
-    for (c_int j = 0; j < m_n; ++j) {
-        x[j] = w[m_ldl.PositionOf(j)];
-    }
-    m_rows.Multiply(x, t);
-    return x;
+    return w;
 }
 
 }  // namespace eis::qp

@@ -5,10 +5,13 @@
 // pivots, so the convexity test carries over.
 #pragma once
 
+#include <cstdint>
+
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
-#include "qpsolver/src/ColumnMajor.h"
 #include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/RhoRuns.h"
+#include "qpsolver/src/RowBlocks.h"
 #include "qpsolver/src/RowMajor.h"
 #include "qpsolver/src/SparseLdl.h"
 
@@ -23,15 +26,22 @@ class ReducedLdl final : public LinearSystem {
     // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
     // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
-    // diag(rho) b_z into RowSource(), for a step whose row pass did not leave it there.
+    // A' diag(rho) b_z, for a step whose row pass did not leave it.
     void PrepareRowRhs(const StepRhs& rhs);
-    // x = M^-1 (b_x + A' diag(rho) b_z), diag(rho) b_z taken from RowSource().
+    // x = M^-1 (b_x + A' diag(rho) b_z), in the solve's order: x_j at SolutionPosition()[j].
     const c_float* SolveX(const StepRhs& rhs);
-    // A x of the last solve: nu_i = rho_i ((A x)_i - b_z,i). The row pass overwrites it with the
-    // next step's diag(rho) b_z.
+    const int32_t* SolutionPosition() const { return m_position.data(); }
+    // The row pass: (A x)_i of the last solve into a buffer rows, then step(rows), which turns
+    // them into the next step's diag(rho) b_z, then A' diag(rho) b_z from them.
+    // nu_i = rho_i ((A x)_i - b_z,i).
     static constexpr bool kSolvesNu = false;
-    c_float* RowSource() { return m_t.data(); }
+    template <typename RowStep>
+    void UpdateRows(RowStep&& step);
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
+    // Runs of equal rho over the rows, for the row pass.
+    const RhoRuns& Runs() const { return m_runs; }
+    // A by blocks of rows, for products in the variables' own order (Order::kMatrix).
+    RowBlocks& Blocks() { return m_blocks; }
 
   private:
     bool BuildPattern(const csc& P, c_float sigma);
@@ -42,16 +52,28 @@ class ReducedLdl final : public LinearSystem {
     c_int m_n = 0;
     c_int m_m = 0;
     RowMajor m_rows;     // A by rows
-    ColumnMajor m_cols;  // A by columns, compact indices
+    RowBlocks m_blocks;  // A by blocks of rows, for the step's products
     // Upper triangle of M; m_base holds P + sigma I on that pattern.
     Buffer<Index> m_Mp, m_Mi;
     Buffer<c_float> m_base, m_Mx;
     // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M.
     Buffer<Index> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
     Index m_pairs = 0;
-    Buffer<c_float> m_x;  // x of the last solve
-    Buffer<c_float> m_t;  // diag(rho) b_z during the solve, then A x
+    // Variable j sits at m_position[j] in the solve's order; m_original is the inverse. A' t and
+    // the solution are kept in that order, so that a solve needs no permutation pass of its own.
+    Buffer<int32_t> m_position, m_original;
+    Buffer<c_float> m_t;    // per row: A x of the last solve, then diag(rho) b_z of the next
+    Buffer<c_float> m_atb;  // A' diag(rho) b_z, in the solve's order
+    RhoRuns m_runs;
     SparseLdl m_ldl;
 };
+
+template <typename RowStep>
+void ReducedLdl::UpdateRows(RowStep&& step) {
+    c_float* t = m_t.data();
+    m_blocks.Multiply(m_ldl.Work(), t, RowBlocks::Order::kSolve);  // x of the last solve
+    step(t);
+    m_blocks.MultiplyTransposed(t, m_atb.data(), RowBlocks::Order::kSolve);
+}
 
 }  // namespace eis::qp

@@ -1,15 +1,57 @@
 #include "qpsolver/src/Residuals.h"
 
+#include <cmath>
+
+#include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/CscOps.h"
 #include "qpsolver/src/SolverState.h"
-#include "qpsolver/src/VectorOps.h"
 
 namespace eis::qp {
 namespace {
 
-c_float Max3(c_float a, c_float b, c_float c) {
-    const c_float ab = a > b ? a : b;
-    return ab > c ? ab : c;
+c_float Larger(c_float a, c_float b) {
+    return a > b ? a : b;
+}
+
+// Infinity norms of several vectors from one pass, in scaled units and, through the diagonal
+// unscaling factors f (f == nullptr: none), in user units. Maxima do not depend on the order in
+// which they are taken, so the norms equal those of separate passes bit for bit.
+template <int kCount>
+struct Norms {
+    c_float scaled[kCount] = {};
+    c_float user[kCount] = {};
+
+    template <bool kUnscale>
+    void Take(const c_float (&v)[kCount], c_float f) {
+        for (int c = 0; c < kCount; ++c) {
+            scaled[c] = Larger(std::fabs(v[c]), scaled[c]);
+            if (kUnscale) {
+                user[c] = Larger(std::fabs(f * v[c]), user[c]);
+            }
+        }
+    }
+};
+
+// Walks k = 0 .. count - 1 with values(k, v) filling the kCount entries at k.
+template <int kCount, typename Values>
+Norms<kCount> NormsOf(const c_float* f, c_int count, Values values) {
+    Norms<kCount> norms;
+    c_float v[kCount];
+    if (f == nullptr) {
+        for (c_int k = 0; k < count; ++k) {
+            values(k, v);
+            norms.template Take<false>(v, 1.0);
+        }
+        for (int c = 0; c < kCount; ++c) {
+            norms.user[c] = norms.scaled[c];
+        }
+        return norms;
+    }
+    for (c_int k = 0; k < count; ++k) {
+        values(k, v);
+        norms.template Take<true>(v, f[k]);
+    }
+    return norms;
 }
 
 void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r) {
@@ -18,37 +60,43 @@ void UpdatePrimal(OSQPSolverState& s, const c_float* Einv, Residuals& r) {
         r.prim = r.primRef = r.primScaled = r.primRefScaled = 0.0;
         return;
     }
-    MatVec(s.A, s.x, s.AxVec.data());
-    for (c_int i = 0; i < m; ++i) {
-        s.primVec[i] = s.AxVec[i] - s.z[i];
-    }
-    r.primScaled = NormInf(s.primVec.data(), m);
-    const c_float zScaled = NormInf(s.z, m);
-    const c_float axScaled = NormInf(s.AxVec.data(), m);
-    r.primRefScaled = zScaled > axScaled ? zScaled : axScaled;
-    r.prim = ScaledNormInf(Einv, s.primVec.data(), m);
-    const c_float zUser = ScaledNormInf(Einv, s.z, m);
-    const c_float axUser = ScaledNormInf(Einv, s.AxVec.data(), m);
-    r.primRef = zUser > axUser ? zUser : axUser;
+    const c_float* ax = s.AxVec.data();
+    const c_float* z = s.z;
+    ConstraintProduct(s, s.x, s.AxVec.data());
+    // Ax - z, z, Ax
+    const Norms<3> norms = NormsOf<3>(Einv, m, [&](c_int i, c_float(&v)[3]) {
+        v[0] = ax[i] - z[i];
+        v[1] = z[i];
+        v[2] = ax[i];
+    });
+    r.primScaled = norms.scaled[0];
+    r.primRefScaled = Larger(norms.scaled[2], norms.scaled[1]);
+    r.prim = norms.user[0];
+    r.primRef = Larger(norms.user[2], norms.user[1]);
 }
 
 void UpdateDual(OSQPSolverState& s, const c_float* Dinv, c_float cinv, Residuals& r) {
     const c_int n = s.n();
-    SymUpperMatVec(s.P, s.x, s.PxVec.data());
-    MatTransVec(s.A, s.y.data(), s.AtyVec.data());
-    for (c_int j = 0; j < n; ++j) {
-        s.dualVec[j] = s.q[j];
-        s.dualVec[j] += s.PxVec[j];
-        s.dualVec[j] += s.AtyVec[j];
-    }
     const c_float* q = s.q.data();
-    const c_float* aty = s.AtyVec.data();
     const c_float* px = s.PxVec.data();
-    r.dualScaled = NormInf(s.dualVec.data(), n);
-    r.dualRefScaled = Max3(NormInf(q, n), NormInf(aty, n), NormInf(px, n));
-    r.dual = cinv * ScaledNormInf(Dinv, s.dualVec.data(), n);
-    r.dualRef = cinv * Max3(ScaledNormInf(Dinv, q, n), ScaledNormInf(Dinv, aty, n),
-                            ScaledNormInf(Dinv, px, n));
+    const c_float* aty = s.AtyVec.data();
+    SymUpperMatVec(s.P, s.x, s.PxVec.data());
+    ConstraintTransposedProduct(s, s.y.data(), s.AtyVec.data());
+    // Px + q + A'y (summed as q, then Px, then A'y), q, A'y, Px
+    const Norms<4> norms = NormsOf<4>(Dinv, n, [&](c_int j, c_float(&v)[4]) {
+        c_float dual = q[j];
+        dual += px[j];
+        dual += aty[j];
+        v[0] = dual;
+        v[1] = q[j];
+        v[2] = aty[j];
+        v[3] = px[j];
+    });
+    auto ref = [](const c_float(&v)[4]) { return Larger(Larger(v[1], v[2]), v[3]); };
+    r.dualScaled = norms.scaled[0];
+    r.dualRefScaled = ref(norms.scaled);
+    r.dual = cinv * norms.user[0];
+    r.dualRef = cinv * ref(norms.user);
 }
 
 }  // namespace

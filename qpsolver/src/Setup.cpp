@@ -8,6 +8,7 @@
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/Status.h"
 #include "qpsolver/src/Validate.h"
+#include "qpsolver/src/WorkspaceMemory.h"
 
 namespace eis::qp {
 namespace {
@@ -44,17 +45,14 @@ bool CopyData(OSQPSolverState& s, const OSQPData& d) {
 bool AllocateIterates(OSQPSolverState& s) {
     const auto n = static_cast<size_t>(s.n());
     const auto m = static_cast<size_t>(s.m());
-    const bool ok = s.xBuf[0].Allocate(n) && s.xBuf[1].Allocate(n) && s.zBuf[0].Allocate(m) &&
-                    s.zBuf[1].Allocate(m) && s.y.Allocate(m) && s.deltaX.Allocate(n) &&
-                    s.deltaY.Allocate(m) && s.solX.Allocate(n) && s.solY.Allocate(m) &&
-                    s.AxVec.Allocate(m) && s.PxVec.Allocate(n) && s.AtyVec.Allocate(n) &&
-                    s.primVec.Allocate(m) && s.dualVec.Allocate(n) && s.workN.Allocate(n) &&
-                    s.workM.Allocate(m) && s.rowClass.Allocate(m) && s.rhoVec.Allocate(m) &&
-                    s.rhoInvVec.Allocate(m) && s.scaling.Allocate(s.n(), s.m());
-    s.x = s.xBuf[0].data();
-    s.xPrev = s.xBuf[1].data();
-    s.z = s.zBuf[0].data();
-    s.zPrev = s.zBuf[1].data();
+    const bool ok = s.xBuf.Allocate(n) && s.zBuf.Allocate(m) && s.y.Allocate(m) &&
+                    s.deltaX.Allocate(n) && s.deltaY.Allocate(m) && s.solX.Allocate(n) &&
+                    s.solY.Allocate(m) && s.AxVec.Allocate(m) && s.PxVec.Allocate(n) &&
+                    s.AtyVec.Allocate(n) && s.workN.Allocate(n) && s.workM.Allocate(m) &&
+                    s.rowClass.Allocate(m) && s.rhoVec.Allocate(m) && s.rhoInvVec.Allocate(m) &&
+                    s.scaling.Allocate(s.n(), s.m());
+    s.x = s.xBuf.data();
+    s.z = s.zBuf.data();
     return ok;
 }
 
@@ -105,7 +103,11 @@ c_int Prepare(OSQPSolverState& s, const OSQPData& data, Backend backend) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     PublishWorkspace(s);
-    ScaleProblem(s.scaling, s.settings.scaling, s.P, s.q.data(), s.A, s.l.data(), s.u.data());
+    // Vectors a solve overwrites before reading serve as the scaling's work space.
+    const ScalingScratch scratch{s.workN.data(), s.PxVec.data(), s.AtyVec.data(), s.workM.data(),
+                                 s.AxVec.data()};
+    ScaleProblem(s.scaling, scratch, s.settings.scaling, s.P, s.q.data(), s.A, s.l.data(),
+                 s.u.data());
     ClassifyRows(s);
     const c_int linsys = InitLinearSystem(s, backend);
     ResetInfo(s);
@@ -133,7 +135,7 @@ c_int eis::qp::SetupWithBackend(OSQPWorkspace** workp, const OSQPData* data,
     if (settings->linsys_solver == MKL_PARDISO_SOLVER) {
         return OSQP_LINSYS_SOLVER_LOAD_ERROR;  // no external solver library is bundled
     }
-    auto* state = new (std::nothrow) OSQPSolverState;
+    OSQPSolverState* state = CreateState(*data);
     if (state == nullptr) {
         return OSQP_MEM_ALLOC_ERROR;
     }
@@ -142,6 +144,8 @@ c_int eis::qp::SetupWithBackend(OSQPWorkspace** workp, const OSQPData* data,
     *workp = &state->pub;
     state->settings = *settings;
     state->settings.rho = ClampRho(settings->rho);
+    // Every buffer of the workspace, the back end's included, comes from its arena.
+    const Arena::Scope scope(ArenaOf(*state));
     return Prepare(*state, *data, backend);
 }
 

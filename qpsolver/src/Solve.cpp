@@ -30,8 +30,9 @@ LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter) {
     const c_int rhoInterval = set.adaptive_rho != 0 ? set.adaptive_rho_interval : 0;
     for (c_int k = 1; k <= set.max_iter; ++k) {
         lastIter = k;
-        AdmmStep(s);
         const bool checked = IsMultiple(k, set.check_termination);
+        // The infeasibility tests after a check, or after the last iteration, read the steps.
+        AdmmStep(s, checked || k == set.max_iter);
         if (checked) {
             UpdateResiduals(s, k);
             if (CheckTermination(s, false)) {

@@ -25,20 +25,18 @@ struct OSQPSolverState {
     eis::qp::Buffer<signed char> rowClass;  // eis::qp::RowClass per row
     eis::qp::Buffer<c_float> rhoVec, rhoInvVec;
 
-    // Iterates in scaled space. x/xPrev and z/zPrev alternate between two buffers.
-    eis::qp::Buffer<c_float> xBuf[2], zBuf[2];
+    // Iterates in scaled space, updated in place by each step; x and z point into xBuf and zBuf.
+    eis::qp::Buffer<c_float> xBuf, zBuf;
     c_float* x = nullptr;
-    c_float* xPrev = nullptr;
     c_float* z = nullptr;
-    c_float* zPrev = nullptr;
     eis::qp::Buffer<c_float> y, deltaX, deltaY;
     // The back end already holds diag(rho) b_z of the current z, y and rho (left by the last
     // step's row pass). Cleared whenever a solve starts or rho changes.
     bool rowRhsReady = false;
     eis::qp::Buffer<c_float> solX, solY;
 
-    // Products and residual vectors of the last residual evaluation.
-    eis::qp::Buffer<c_float> AxVec, PxVec, AtyVec, primVec, dualVec;
+    // Products of the last residual evaluation.
+    eis::qp::Buffer<c_float> AxVec, PxVec, AtyVec;
     // Work vectors of the infeasibility tests.
     eis::qp::Buffer<c_float> workN, workM;
     eis::qp::Residuals residuals;

@@ -1,6 +1,7 @@
 #include "qpsolver/src/Status.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/VectorOps.h"
@@ -48,7 +49,11 @@ void Normalise(c_float* v, c_int n) {
 
 void SetStatus(OSQPInfo& info, c_int status) {
     info.status_val = status;
-    std::snprintf(info.status, sizeof(info.status), "%s", StatusText(status));
+    // Twice per solve: a bounded copy rather than a formatted print.
+    const char* text = StatusText(status);
+    const size_t length = std::min(std::strlen(text), sizeof(info.status) - 1);
+    std::memcpy(info.status, text, length);
+    info.status[length] = '\0';
 }
 
 bool HasSolution(c_int status) {

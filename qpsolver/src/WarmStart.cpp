@@ -1,6 +1,6 @@
 // Warm starts: the next solve begins from user-supplied iterates instead of the last ones.
 #include "qpsolver/include/osqp.h"
-#include "qpsolver/src/CscOps.h"
+#include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/VectorOps.h"
 
@@ -11,7 +11,7 @@ namespace {
 // does that.
 void SetX(OSQPSolverState& s, const c_float* x) {
     ElementProduct(s.scaling.Dinv.data(), x, s.x, s.n());
-    MatVec(s.A, s.x, s.z);
+    ConstraintProduct(s, s.x, s.z);
 }
 
 // y' = c E^-1 y.

@@ -1,5 +1,6 @@
-// osqp_solve and the warm starts allocate nothing: every buffer comes from osqp_setup. Counted by
-// replacing the global allocation functions of this test program.
+// osqp_solve and the warm starts allocate nothing: every buffer comes from osqp_setup, which takes
+// them from a few large blocks. Counted by replacing the global allocation functions of this test
+// program.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -65,6 +66,22 @@ TEST(Allocation, SolveAndWarmStartAllocateNothing) {
     ASSERT_EQ(osqp_warm_start(work.get(), work->solution->x, work->solution->y), 0);
     ASSERT_EQ(osqp_solve(work.get()), 0);
     EXPECT_EQ(g_allocations.load(), before);
+}
+
+// Setup takes the workspace and one arena block for all of its buffers (the back end's included),
+// not a heap block per buffer; a second block only when the size estimate falls short.
+TEST(Allocation, SetupTakesAFewBlocksNotOnePerBuffer) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every buffer keeps a heap block of its own";
+#endif
+    for (const int frames : {15, 166}) {
+        QpProblem problem = PathSmoothingProblem(frames);
+        c_int code = -1;
+        const long before = g_allocations.load();
+        Workspace work = SetUpWorkspace(problem, SmootherSettings(), code);
+        ASSERT_EQ(code, 0);
+        EXPECT_LE(g_allocations.load() - before, 3) << frames << " frames";
+    }
 }
 
 }  // namespace

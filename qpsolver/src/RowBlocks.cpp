@@ -1,0 +1,297 @@
+#include "qpsolver/src/RowBlocks.h"
+
+#include <cstring>
+#include <limits>
+
+namespace eis::qp {
+namespace {
+
+// Two doubles, one SSE2 or NEON register; loads and stores need only the alignment of a double.
+typedef c_float Pair __attribute__((vector_size(16), aligned(8)));
+
+Pair Load(const c_float* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Merges the increasing columns of a row into the increasing set (set, width). Returns the new
+// width, or kMaxWidth + 1 (set unchanged) when the union would be wider than a block.
+int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
+    int32_t merged[RowBlocks::kMaxWidth];
+    int size = 0;
+    int a = 0;
+    c_int b = 0;
+    while (a < width || b < count) {
+        int32_t next;
+        if (b == count || (a < width && set[a] <= cols[b])) {
+            next = set[a];
+            b += b < count && cols[b] == set[a] ? 1 : 0;
+            ++a;
+        } else {
+            next = static_cast<int32_t>(cols[b++]);
+        }
+        if (size == RowBlocks::kMaxWidth) {
+            return RowBlocks::kMaxWidth + 1;
+        }
+        merged[size++] = next;
+    }
+    for (int k = 0; k < size; ++k) {
+        set[k] = merged[k];
+    }
+    return size;
+}
+
+void Store(c_float* p, Pair v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
+// them (they spill into the next block's rows, which are written after them).
+template <int kWidth>
+void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col, const c_float* x,
+                   c_float* __restrict y) {
+    Pair xc[kWidth > 0 ? kWidth : 1];
+    for (int k = 0; k < kWidth; ++k) {
+        xc[k] = Pair{x[col[k]], x[col[k]]};
+    }
+    for (c_int r = 0; r < rows; r += 2) {
+        Pair sum = {0.0, 0.0};
+        for (int k = 0; k < kWidth; ++k) {
+            sum += Load(val + k * rows + r) * xc[k];
+        }
+        Store(y + r, sum);
+    }
+}
+
+// Four rows at a time into two pairs of partial sums per column (four short chains of additions
+// instead of one long one), added to the column's pair in acc without a horizontal sum.
+template <int kWidth>
+void AccumulateDense(c_int rows, const c_float* __restrict val, const int32_t* col,
+                     const c_float* __restrict t, c_float* __restrict acc) {
+    Pair even[kWidth] = {};
+    Pair odd[kWidth] = {};
+    for (c_int r = 0; r < rows; r += 4) {
+        const Pair t0 = Load(t + r);
+        const Pair t1 = Load(t + r + 2);
+        for (int k = 0; k < kWidth; ++k) {
+            even[k] += Load(val + k * rows + r) * t0;
+            odd[k] += Load(val + k * rows + r + 2) * t1;
+        }
+    }
+    for (int k = 0; k < kWidth; ++k) {
+        c_float* pair = acc + 2 * col[k];
+        Store(pair, Load(pair) + (even[k] + odd[k]));
+    }
+}
+
+void MultiplySingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
+                     const c_float* x, c_float* __restrict y) {
+    for (c_int r = 0; r < rows; ++r) {
+        y[r] = 0.0 + val[r] * x[col[r]];  // 0.0 + turns -0.0 into +0.0, as a column sum does
+    }
+}
+
+// Into the first of the column's pair of partial sums.
+void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
+                       const c_float* __restrict t, c_float* acc) {
+    for (c_int r = 0; r < rows; ++r) {
+        acc[2 * col[r]] += val[r] * t[r];
+    }
+}
+
+}  // namespace
+
+bool RowBlocks::Build(const csc& A, const RowMajor& rows) {
+    if (A.m >= std::numeric_limits<int32_t>::max() || A.n >= std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    for (c_int r = 0; r < A.m; ++r) {
+        if (rows.End(r) - rows.Begin(r) > kMaxWidth) {
+            return false;
+        }
+    }
+    m_rows = A.m;
+    m_cols = A.n;
+    return Cut(A.m, rows) && Fill(A, rows);
+}
+
+// Greedy, up to kMaxRows rows a block: a row joins the block being cut when its columns fit the
+// block's set (at most kMaxWidth columns), or when it has one entry and the block is a run of
+// one-entry rows. A run whose columns still fit a set turns dense when a longer row joins it.
+bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
+    const auto most = static_cast<size_t>(m);
+    if (!m_begin.Allocate(most + 1) || !m_width.Allocate(most) ||
+        !m_col.Allocate(most * kMaxWidth) || !m_rowCol.Allocate(most) ||
+        !m_valStart.Allocate(most + 1)) {
+        return false;
+    }
+    m_count = -1;      // the block being cut
+    bool run = false;  // it is a run of one-entry rows
+    int width = 0;     // columns of its set, kMaxWidth + 1 once a run outgrew one
+    for (c_int r = 0; r < m; ++r) {
+        const c_int count = rows.End(r) - rows.Begin(r);
+        c_int cols[kMaxWidth];
+        for (c_int e = 0; e < count; ++e) {
+            cols[e] = rows.Column(rows.Begin(r) + e);
+        }
+        if (m_count >= 0 && r - m_begin[m_count] < kMaxRows) {
+            int32_t* set = m_col.data() + m_count * kMaxWidth;
+            const int merged = width <= kMaxWidth ? Merge(set, width, cols, count) : kMaxWidth + 1;
+            if (merged <= kMaxWidth || (run && count == 1)) {
+                width = merged;
+                run = run && count == 1;
+                continue;
+            }
+        }
+        if (m_count >= 0) {
+            m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
+        }
+        m_begin[++m_count] = r;
+        width = Merge(m_col.data() + m_count * kMaxWidth, 0, cols, count);
+        run = count == 1;
+    }
+    if (m_count >= 0) {
+        m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
+    }
+    m_begin[++m_count] = m;
+    return true;
+}
+
+bool RowBlocks::Fill(const csc& A, const RowMajor& rows) {
+    m_valStart[0] = 0;
+    for (c_int b = 0; b < m_count; ++b) {
+        const c_int columns = m_width[b] == kSingles ? 1 : m_width[b];
+        m_valStart[b + 1] = m_valStart[b] + columns * Height(b);
+    }
+    const auto sets = static_cast<size_t>(m_count) * kMaxWidth;
+    if (!m_val.Allocate(static_cast<size_t>(m_valStart[m_count])) ||
+        !m_pairs.Allocate(2 * static_cast<size_t>(m_cols)) || !m_solveCol.Allocate(sets) ||
+        !m_solveRowCol.Allocate(static_cast<size_t>(m_rows))) {
+        return false;
+    }
+    for (c_int b = 0; b < m_count; ++b) {
+        const c_int height = Height(b);
+        const int32_t* set = m_col.data() + b * kMaxWidth;
+        for (c_int r = Begin(b); r < End(b); ++r) {
+            if (m_width[b] == kSingles) {
+                m_rowCol[r] = static_cast<int32_t>(rows.Column(rows.Begin(r)));
+                m_val[m_valStart[b] + (r - Begin(b))] = A.x[rows.Entry(rows.Begin(r))];
+                continue;
+            }
+            int k = 0;
+            for (c_int e = rows.Begin(r); e < rows.End(r); ++e) {
+                while (set[k] != rows.Column(e)) {
+                    ++k;
+                }
+                m_val[m_valStart[b] + k * height + (r - Begin(b))] = A.x[rows.Entry(e)];
+            }
+        }
+    }
+    return true;
+}
+
+void RowBlocks::Renumber(const int32_t* position) {
+    for (c_int b = 0; b < m_count; ++b) {
+        for (int k = 0; k < m_width[b]; ++k) {  // a run's width is negative: no set
+            m_solveCol[b * kMaxWidth + k] = position[m_col[b * kMaxWidth + k]];
+        }
+        for (c_int r = Begin(b); m_width[b] == kSingles && r < End(b); ++r) {
+            m_solveRowCol[r] = position[m_rowCol[r]];
+        }
+    }
+}
+
+c_int RowBlocks::Height(c_int b) const {
+    const c_int rows = End(b) - Begin(b);
+    return m_width[b] == kSingles ? rows : (rows + kRowStep - 1) / kRowStep * kRowStep;
+}
+
+const int32_t* RowBlocks::Columns(c_int b, Order order) const {
+    return (order == Order::kSolve ? m_solveCol.data() : m_col.data()) + b * kMaxWidth;
+}
+
+const int32_t* RowBlocks::RowColumns(c_int b, Order order) const {
+    return (order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data()) + Begin(b);
+}
+
+// out[k] for row Begin(b) + k; padded rows spill into the next block's rows, which are written
+// after them.
+void RowBlocks::MultiplyBlock(c_int b, const c_float* x, c_float* out, Order order) const {
+    const c_int rows = Height(b);
+    const c_float* val = m_val.data() + m_valStart[b];
+    const int32_t* col = Columns(b, order);
+    switch (m_width[b]) {
+        case kSingles:
+            return MultiplySingles(rows, val, RowColumns(b, order), x, out);
+        case 0:
+            return MultiplyDense<0>(rows, val, col, x, out);
+        case 1:
+            return MultiplyDense<1>(rows, val, col, x, out);
+        case 2:
+            return MultiplyDense<2>(rows, val, col, x, out);
+        case 3:
+            return MultiplyDense<3>(rows, val, col, x, out);
+        default:
+            return MultiplyDense<4>(rows, val, col, x, out);
+    }
+}
+
+// in[k] for row Begin(b) + k; padded rows read the next block's t, times zero.
+void RowBlocks::AccumulateBlock(c_int b, const c_float* in, Order order) {
+    const c_int rows = Height(b);
+    const c_float* val = m_val.data() + m_valStart[b];
+    const int32_t* col = Columns(b, order);
+    c_float* pairs = m_pairs.data();
+    switch (m_width[b]) {
+        case kSingles:
+            return AccumulateSingles(rows, val, RowColumns(b, order), in, pairs);
+        case 0:
+            return;
+        case 1:
+            return AccumulateDense<1>(rows, val, col, in, pairs);
+        case 2:
+            return AccumulateDense<2>(rows, val, col, in, pairs);
+        case 3:
+            return AccumulateDense<3>(rows, val, col, in, pairs);
+        default:
+            return AccumulateDense<4>(rows, val, col, in, pairs);
+    }
+}
+
+void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
+    for (c_int b = 0; b < m_count; ++b) {
+        if (!Spills(b)) {
+            MultiplyBlock(b, x, y + Begin(b), order);
+            continue;
+        }
+        c_float rows[kMaxRows + kRowStep];
+        MultiplyBlock(b, x, rows, order);
+        for (c_int r = Begin(b); r < End(b); ++r) {
+            y[r] = rows[r - Begin(b)];
+        }
+    }
+}
+
+void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
+    c_float* pairs = m_pairs.data();
+    for (c_int k = 0; k < 2 * m_cols; ++k) {
+        pairs[k] = 0.0;
+    }
+    for (c_int b = 0; b < m_count; ++b) {
+        if (!Spills(b)) {
+            AccumulateBlock(b, t + Begin(b), order);
+            continue;
+        }
+        c_float rows[kMaxRows + kRowStep] = {};
+        for (c_int r = Begin(b); r < End(b); ++r) {
+            rows[r - Begin(b)] = t[r];
+        }
+        AccumulateBlock(b, rows, order);
+    }
+    for (c_int j = 0; j < m_cols; ++j) {
+        y[j] = pairs[2 * j] + pairs[2 * j + 1];
+    }
+}
+
+}  // namespace eis::qp
