@@ -207,87 +207,81 @@ c_int RowBlocks::Height(c_int b) const {
     return m_width[b] == kSingles ? rows : (rows + kRowStep - 1) / kRowStep * kRowStep;
 }
 
-const int32_t* RowBlocks::Columns(c_int b, Order order) const {
-    return (order == Order::kSolve ? m_solveCol.data() : m_col.data()) + b * kMaxWidth;
-}
-
-const int32_t* RowBlocks::RowColumns(c_int b, Order order) const {
-    return (order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data()) + Begin(b);
-}
-
-// out[k] for row Begin(b) + k; padded rows spill into the next block's rows, which are written
-// after them.
-void RowBlocks::MultiplyBlock(c_int b, const c_float* x, c_float* out, Order order) const {
-    const c_int rows = Height(b);
-    const c_float* val = m_val.data() + m_valStart[b];
-    const int32_t* col = Columns(b, order);
-    switch (m_width[b]) {
-        case kSingles:
-            return MultiplySingles(rows, val, RowColumns(b, order), x, out);
-        case 0:
-            return MultiplyDense<0>(rows, val, col, x, out);
-        case 1:
-            return MultiplyDense<1>(rows, val, col, x, out);
-        case 2:
-            return MultiplyDense<2>(rows, val, col, x, out);
-        case 3:
-            return MultiplyDense<3>(rows, val, col, x, out);
-        default:
-            return MultiplyDense<4>(rows, val, col, x, out);
-    }
-}
-
-// in[k] for row Begin(b) + k; padded rows read the next block's t, times zero.
-void RowBlocks::AccumulateBlock(c_int b, const c_float* in, Order order) {
-    const c_int rows = Height(b);
-    const c_float* val = m_val.data() + m_valStart[b];
-    const int32_t* col = Columns(b, order);
-    c_float* pairs = m_pairs.data();
-    switch (m_width[b]) {
-        case kSingles:
-            return AccumulateSingles(rows, val, RowColumns(b, order), in, pairs);
-        case 0:
-            return;
-        case 1:
-            return AccumulateDense<1>(rows, val, col, in, pairs);
-        case 2:
-            return AccumulateDense<2>(rows, val, col, in, pairs);
-        case 3:
-            return AccumulateDense<3>(rows, val, col, in, pairs);
-        default:
-            return AccumulateDense<4>(rows, val, col, in, pairs);
-    }
-}
-
+// Padded rows of a block read and write the next block's rows (written after them, or times
+// zero); the one block whose padding reaches past the last row works on a copy of its rows.
 void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
+    const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
+    const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
+    c_float copy[kMaxRows + kRowStep];
     for (c_int b = 0; b < m_count; ++b) {
-        if (!Spills(b)) {
-            MultiplyBlock(b, x, y + Begin(b), order);
-            continue;
+        const c_int rows = Height(b);
+        const c_float* val = m_val.data() + m_valStart[b];
+        const int32_t* col = sets + b * kMaxWidth;
+        c_float* out = Spills(b) ? copy : y + Begin(b);
+        switch (m_width[b]) {
+            case kSingles:
+                MultiplySingles(rows, val, rowCols + Begin(b), x, out);
+                break;
+            case 0:
+                MultiplyDense<0>(rows, val, col, x, out);
+                break;
+            case 1:
+                MultiplyDense<1>(rows, val, col, x, out);
+                break;
+            case 2:
+                MultiplyDense<2>(rows, val, col, x, out);
+                break;
+            case 3:
+                MultiplyDense<3>(rows, val, col, x, out);
+                break;
+            default:
+                MultiplyDense<4>(rows, val, col, x, out);
+                break;
         }
-        c_float rows[kMaxRows + kRowStep];
-        MultiplyBlock(b, x, rows, order);
-        for (c_int r = Begin(b); r < End(b); ++r) {
-            y[r] = rows[r - Begin(b)];
+        for (c_int r = Begin(b); out == copy && r < End(b); ++r) {
+            y[r] = copy[r - Begin(b)];
         }
     }
 }
 
 void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
+    const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
+    const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
     c_float* pairs = m_pairs.data();
     for (c_int k = 0; k < 2 * m_cols; ++k) {
         pairs[k] = 0.0;
     }
+    c_float copy[kMaxRows + kRowStep] = {};
     for (c_int b = 0; b < m_count; ++b) {
-        if (!Spills(b)) {
-            AccumulateBlock(b, t + Begin(b), order);
-            continue;
+        const c_int rows = Height(b);
+        const c_float* val = m_val.data() + m_valStart[b];
+        const int32_t* col = sets + b * kMaxWidth;
+        const c_float* in = t + Begin(b);
+        if (Spills(b)) {
+            for (c_int r = Begin(b); r < End(b); ++r) {
+                copy[r - Begin(b)] = t[r];
+            }
+            in = copy;
         }
-        c_float rows[kMaxRows + kRowStep] = {};
-        for (c_int r = Begin(b); r < End(b); ++r) {
-            rows[r - Begin(b)] = t[r];
+        switch (m_width[b]) {
+            case kSingles:
+                AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs);
+                break;
+            case 0:
+                break;
+            case 1:
+                AccumulateDense<1>(rows, val, col, in, pairs);
+                break;
+            case 2:
+                AccumulateDense<2>(rows, val, col, in, pairs);
+                break;
+            case 3:
+                AccumulateDense<3>(rows, val, col, in, pairs);
+                break;
+            default:
+                AccumulateDense<4>(rows, val, col, in, pairs);
+                break;
         }
-        AccumulateBlock(b, rows, order);
     }
     for (c_int j = 0; j < m_cols; ++j) {
         y[j] = pairs[2 * j] + pairs[2 * j + 1];
