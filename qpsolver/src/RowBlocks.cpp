@@ -1,19 +1,11 @@
 #include "qpsolver/src/RowBlocks.h"
 
-#include <cstring>
 #include <limits>
+
+#include "qpsolver/src/Pair.h"
 
 namespace eis::qp {
 namespace {
-
-// Two doubles, one SSE2 or NEON register; loads and stores need only the alignment of a double.
-typedef c_float Pair __attribute__((vector_size(16), aligned(8)));
-
-Pair Load(const c_float* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Merges the increasing columns of a row into the increasing set (set, width). Returns the new
 // width, or kMaxWidth + 1 (set unchanged) when the union would be wider than a block.
@@ -42,10 +34,6 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
     return size;
 }
 
-void Store(c_float* p, Pair v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
 // them (they spill into the next block's rows, which are written after them).
 template <int kWidth>
@@ -53,7 +41,7 @@ void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col
                    c_float* __restrict y) {
     Pair xc[kWidth > 0 ? kWidth : 1];
     for (int k = 0; k < kWidth; ++k) {
-        xc[k] = Pair{x[col[k]], x[col[k]]};
+        xc[k] = Both(x[col[k]]);
     }
     for (c_int r = 0; r < rows; r += 2) {
         Pair sum = {0.0, 0.0};
