@@ -1,6 +1,7 @@
 #include "qpsolver/src/RowBlocks.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "qpsolver/src/Pair.h"
 
@@ -57,8 +58,8 @@ void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col
 template <int kWidth>
 void AccumulateDense(c_int rows, const c_float* __restrict val, const int32_t* col,
                      const c_float* __restrict t, c_float* __restrict acc) {
-    Pair even[kWidth] = {};
-    Pair odd[kWidth] = {};
+    Pair even[kWidth > 0 ? kWidth : 1] = {};
+    Pair odd[kWidth > 0 ? kWidth : 1] = {};
     for (c_int r = 0; r < rows; r += 4) {
         const Pair t0 = Load(t + r);
         const Pair t1 = Load(t + r + 2);
@@ -85,6 +86,23 @@ void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t*
                        const c_float* __restrict t, c_float* acc) {
     for (c_int r = 0; r < rows; ++r) {
         acc[2 * col[r]] += val[r] * t[r];
+    }
+}
+
+// Calls kernel(std::integral_constant<int, width>) for a dense block's width, 0 .. kMaxWidth.
+template <typename Kernel>
+void WithWidth(int width, Kernel&& kernel) {
+    switch (width) {
+        case 0:
+            return kernel(std::integral_constant<int, 0>{});
+        case 1:
+            return kernel(std::integral_constant<int, 1>{});
+        case 2:
+            return kernel(std::integral_constant<int, 2>{});
+        case 3:
+            return kernel(std::integral_constant<int, 3>{});
+        default:
+            return kernel(std::integral_constant<int, RowBlocks::kMaxWidth>{});
     }
 }
 
@@ -206,25 +224,12 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = sets + b * kMaxWidth;
         c_float* out = Spills(b) ? copy : y + Begin(b);
-        switch (m_width[b]) {
-            case kSingles:
-                MultiplySingles(rows, val, rowCols + Begin(b), x, out);
-                break;
-            case 0:
-                MultiplyDense<0>(rows, val, col, x, out);
-                break;
-            case 1:
-                MultiplyDense<1>(rows, val, col, x, out);
-                break;
-            case 2:
-                MultiplyDense<2>(rows, val, col, x, out);
-                break;
-            case 3:
-                MultiplyDense<3>(rows, val, col, x, out);
-                break;
-            default:
-                MultiplyDense<4>(rows, val, col, x, out);
-                break;
+        if (m_width[b] == kSingles) {
+            MultiplySingles(rows, val, rowCols + Begin(b), x, out);
+        } else {
+            WithWidth(m_width[b], [&](auto width) {
+                MultiplyDense<decltype(width)::value>(rows, val, col, x, out);
+            });
         }
         for (c_int r = Begin(b); out == copy && r < End(b); ++r) {
             y[r] = copy[r - Begin(b)];
@@ -251,24 +256,12 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
             }
             in = copy;
         }
-        switch (m_width[b]) {
-            case kSingles:
-                AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs);
-                break;
-            case 0:
-                break;
-            case 1:
-                AccumulateDense<1>(rows, val, col, in, pairs);
-                break;
-            case 2:
-                AccumulateDense<2>(rows, val, col, in, pairs);
-                break;
-            case 3:
-                AccumulateDense<3>(rows, val, col, in, pairs);
-                break;
-            default:
-                AccumulateDense<4>(rows, val, col, in, pairs);
-                break;
+        if (m_width[b] == kSingles) {
+            AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs);
+        } else {
+            WithWidth(m_width[b], [&](auto width) {
+                AccumulateDense<decltype(width)::value>(rows, val, col, in, pairs);
+            });
         }
     }
     for (c_int j = 0; j < m_cols; ++j) {
