@@ -244,15 +244,15 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     for (c_int k = 0; k < 2 * m_cols; ++k) {
         pairs[k] = 0.0;
     }
-    c_float copy[kMaxRows + kRowStep] = {};
+    c_float copy[kMaxRows + kRowStep];
     for (c_int b = 0; b < m_count; ++b) {
         const c_int rows = Height(b);
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = sets + b * kMaxWidth;
         const c_float* in = t + Begin(b);
         if (Spills(b)) {
-            for (c_int r = Begin(b); r < End(b); ++r) {
-                copy[r - Begin(b)] = t[r];
+            for (c_int r = 0; r < rows; ++r) {
+                copy[r] = Begin(b) + r < End(b) ? t[Begin(b) + r] : 0.0;
             }
             in = copy;
         }
