@@ -81,11 +81,12 @@ void MultiplySingles(c_int rows, const c_float* __restrict val, const int32_t* _
     }
 }
 
-// Into the first of the column's pair of partial sums.
+// Into acc[stride * column]: the first of the column's pair of partial sums (stride 2), or the
+// column's sum itself when no dense block needs pairs (stride 1).
 void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
-                       const c_float* __restrict t, c_float* acc) {
+                       const c_float* __restrict t, c_float* acc, int stride) {
     for (c_int r = 0; r < rows; ++r) {
-        acc[2 * col[r]] += val[r] * t[r];
+        acc[stride * col[r]] += val[r] * t[r];
     }
 }
 
@@ -161,6 +162,10 @@ bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
         m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
     }
     m_begin[++m_count] = m;
+    m_dense = false;
+    for (c_int b = 0; b < m_count; ++b) {
+        m_dense = m_dense || m_width[b] != kSingles;
+    }
     return true;
 }
 
@@ -240,8 +245,9 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
 void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
     const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
-    c_float* pairs = m_pairs.data();
-    for (c_int k = 0; k < 2 * m_cols; ++k) {
+    const int stride = m_dense ? 2 : 1;
+    c_float* pairs = m_dense ? m_pairs.data() : y;
+    for (c_int k = 0; k < stride * m_cols; ++k) {
         pairs[k] = 0.0;
     }
     c_float copy[kMaxRows + kRowStep];
@@ -257,14 +263,14 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
             in = copy;
         }
         if (m_width[b] == kSingles) {
-            AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs);
+            AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs, stride);
         } else {
             WithWidth(m_width[b], [&](auto width) {
                 AccumulateDense<decltype(width)::value>(rows, val, col, in, pairs);
             });
         }
     }
-    for (c_int j = 0; j < m_cols; ++j) {
+    for (c_int j = 0; m_dense && j < m_cols; ++j) {
         y[j] = pairs[2 * j] + pairs[2 * j + 1];
     }
 }
