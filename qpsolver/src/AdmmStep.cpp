@@ -1,5 +1,6 @@
 #include "qpsolver/src/AdmmStep.h"
 
+#include "qpsolver/src/Pair.h"
 #include "qpsolver/src/SolverState.h"
 
 namespace eis::qp {
@@ -75,6 +76,43 @@ void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __r
     }
 }
 
+// The same for rows given (A x)_i and one rho, two rows at a time: the same operations on each
+// row, in explicit vectors so that short runs need no set-up of their own.
+template <bool kKeepDeltaY>
+void UpdateRowPairs(c_int count, c_float alpha, c_float beta, c_float rho, c_float rhoInv,
+                    const c_float* __restrict l, const c_float* __restrict u,
+                    c_float* __restrict rows, c_float* __restrict z, c_float* __restrict y,
+                    c_float* __restrict dy) {
+    const Pair a = Both(alpha);
+    const Pair b = Both(beta);
+    const Pair r = Both(rho);
+    const Pair ri = Both(rhoInv);
+    c_int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const Pair zPrev = Load(z + i);
+        const Pair yPrev = Load(y + i);
+        const Pair relaxed = a * Load(rows + i) + b * zPrev;
+        const Pair v = relaxed + ri * yPrev;
+        const Pair lo = Load(l + i);
+        const Pair up = Load(u + i);
+        const Pair lower = v > lo ? v : lo;
+        const Pair zi = lower < up ? lower : up;
+        Store(z + i, zi);
+        const Pair step = r * (relaxed - zi);
+        if (kKeepDeltaY) {
+            Store(dy + i, step);
+        }
+        const Pair yi = yPrev + step;
+        Store(y + i, yi);
+        Store(rows + i, r * zi - yi);
+    }
+    if (i < count) {
+        UpdateRowRange<false, kKeepDeltaY, true>(count - i, alpha, beta, &rho, &rhoInv, l + i,
+                                                 u + i, rows + i, z + i, y + i,
+                                                 kKeepDeltaY ? dy + i : nullptr);
+    }
+}
+
 // Rows begin .. end - 1 of the step; rows holds their entries from index 0. rho and rhoInv are
 // indexed like the other arrays, or, with kUniformRho, point at the one value for all rows.
 template <bool kSolvesNu, bool kUniformRho>
@@ -105,10 +143,17 @@ void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
             return;
         }
         for (c_int k = 0; k < runs.Count(); ++k) {
-            const c_float rho = runs.Rho(k);
-            const c_float rhoInv = runs.RhoInv(k);
-            UpdateRows<false, true>(a, runs.Begin(k), runs.End(k), &rho, &rhoInv,
-                                    rows + runs.Begin(k));
+            const c_int begin = runs.Begin(k);
+            const c_int count = runs.End(k) - begin;
+            if (a.dy != nullptr) {
+                UpdateRowPairs<true>(count, a.alpha, a.beta, runs.Rho(k), runs.RhoInv(k),
+                                     a.l + begin, a.u + begin, rows + begin, a.z + begin,
+                                     a.y + begin, a.dy + begin);
+            } else {
+                UpdateRowPairs<false>(count, a.alpha, a.beta, runs.Rho(k), runs.RhoInv(k),
+                                      a.l + begin, a.u + begin, rows + begin, a.z + begin,
+                                      a.y + begin, nullptr);
+            }
         }
     });
 }

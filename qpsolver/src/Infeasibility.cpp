@@ -1,6 +1,8 @@
 // Infeasibility certificates. A primal certificate is a dual direction dy with A'dy = 0 and
 // u'dy+ + l'dy- < 0; a dual certificate is a primal direction dx with Pdx = 0, q'dx < 0 and Adx
 // inside the recession cone of [l, u].
+#include <cmath>
+
 #include "qpsolver/src/Constants.h"
 #include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/CscOps.h"
@@ -16,19 +18,40 @@ bool UserUnits(const OSQPSolverState& s) {
 }
 
 // A component along an infinite bound cannot certify anything: drop its sign that would need it.
-void ProjectOntoBoundCone(OSQPSolverState& s) {
-    for (c_int i = 0; i < s.m(); ++i) {
-        const bool upperInf = s.u[i] > kInfiniteBound;
-        const bool lowerInf = s.l[i] < -kInfiniteBound;
-        c_float& d = s.deltaY[i];
-        if (upperInf && lowerInf) {
-            d = 0.0;
-        } else if (upperInf) {
-            d = d < 0.0 ? d : 0.0;
-        } else if (lowerInf) {
-            d = d > 0.0 ? d : 0.0;
-        }
+c_float ProjectOntoBoundCone(c_float d, c_float l, c_float u) {
+    const bool upperInf = u > kInfiniteBound;
+    const bool lowerInf = l < -kInfiniteBound;
+    if (upperInf && lowerInf) {
+        return 0.0;
     }
+    if (upperInf) {
+        return d < 0.0 ? d : 0.0;
+    }
+    if (lowerInf) {
+        return d > 0.0 ? d : 0.0;
+    }
+    return d;
+}
+
+struct ProjectedStep {
+    c_float norm;     // infinity norm, scaled by E when given
+    c_float support;  // u'dy+ + l'dy-
+};
+
+// Projects delta y onto the bound cone in place and measures it, in one pass.
+ProjectedStep ProjectAndMeasure(OSQPSolverState& s, const c_float* E) {
+    c_float* dy = s.deltaY.data();
+    const c_float* l = s.l.data();
+    const c_float* u = s.u.data();
+    ProjectedStep out{0.0, 0.0};
+    for (c_int i = 0; i < s.m(); ++i) {
+        const c_float d = ProjectOntoBoundCone(dy[i], l[i], u[i]);
+        dy[i] = d;
+        const c_float a = std::fabs(E != nullptr ? E[i] * d : d);
+        out.norm = a > out.norm ? a : out.norm;
+        out.support += u[i] * (d > 0.0 ? d : 0.0) + l[i] * (d < 0.0 ? d : 0.0);
+    }
+    return out;
 }
 
 bool InsideRecessionCone(const OSQPSolverState& s, const c_float* w, c_float bound) {
@@ -45,27 +68,18 @@ bool InsideRecessionCone(const OSQPSolverState& s, const c_float* w, c_float bou
 }  // namespace
 
 bool IsPrimalInfeasible(OSQPSolverState& s, c_float eps) {
-    const c_int m = s.m();
     const c_int n = s.n();
     const bool user = UserUnits(s);
-    ProjectOntoBoundCone(s);
-    const c_float* dy = s.deltaY.data();
-    const c_float norm = ScaledNormInf(user ? s.scaling.E.data() : nullptr, dy, m);
-    if (!(norm > kDivisionGuard)) {
+    const ProjectedStep step = ProjectAndMeasure(s, user ? s.scaling.E.data() : nullptr);
+    const c_float norm = step.norm;
+    if (!(norm > kDivisionGuard) || !(step.support < eps * norm)) {
         return false;
     }
-    c_float support = 0.0;
-    for (c_int i = 0; i < m; ++i) {
-        support += s.u[i] * (dy[i] > 0.0 ? dy[i] : 0.0) + s.l[i] * (dy[i] < 0.0 ? dy[i] : 0.0);
-    }
-    if (!(support < eps * norm)) {
-        return false;
-    }
-    ConstraintTransposedProduct(s, dy, s.workN.data());
+    ConstraintTransposedProduct(s, s.deltaY.data(), s.workN.data());
     if (!(ScaledNormInf(user ? s.scaling.Dinv.data() : nullptr, s.workN.data(), n) < eps * norm)) {
         return false;
     }
-    ElementProduct(s.scaling.E.data(), s.deltaY.data(), s.deltaY.data(), m);
+    ElementProduct(s.scaling.E.data(), s.deltaY.data(), s.deltaY.data(), s.m());
     return true;
 }
 

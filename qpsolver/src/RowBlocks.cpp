@@ -1,19 +1,12 @@
 #include "qpsolver/src/RowBlocks.h"
 
-#include <cstring>
 #include <limits>
+#include <type_traits>
+
+#include "qpsolver/src/Pair.h"
 
 namespace eis::qp {
 namespace {
-
-// Two doubles, one SSE2 or NEON register; loads and stores need only the alignment of a double.
-typedef c_float Pair __attribute__((vector_size(16), aligned(8)));
-
-Pair Load(const c_float* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Merges the increasing columns of a row into the increasing set (set, width). Returns the new
 // width, or kMaxWidth + 1 (set unchanged) when the union would be wider than a block.
@@ -42,10 +35,6 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
     return size;
 }
 
-void Store(c_float* p, Pair v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
 // them (they spill into the next block's rows, which are written after them).
 template <int kWidth>
@@ -53,7 +42,7 @@ void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col
                    c_float* __restrict y) {
     Pair xc[kWidth > 0 ? kWidth : 1];
     for (int k = 0; k < kWidth; ++k) {
-        xc[k] = Pair{x[col[k]], x[col[k]]};
+        xc[k] = Both(x[col[k]]);
     }
     for (c_int r = 0; r < rows; r += 2) {
         Pair sum = {0.0, 0.0};
@@ -69,8 +58,8 @@ void MultiplyDense(c_int rows, const c_float* __restrict val, const int32_t* col
 template <int kWidth>
 void AccumulateDense(c_int rows, const c_float* __restrict val, const int32_t* col,
                      const c_float* __restrict t, c_float* __restrict acc) {
-    Pair even[kWidth] = {};
-    Pair odd[kWidth] = {};
+    Pair even[kWidth > 0 ? kWidth : 1] = {};
+    Pair odd[kWidth > 0 ? kWidth : 1] = {};
     for (c_int r = 0; r < rows; r += 4) {
         const Pair t0 = Load(t + r);
         const Pair t1 = Load(t + r + 2);
@@ -92,11 +81,29 @@ void MultiplySingles(c_int rows, const c_float* __restrict val, const int32_t* _
     }
 }
 
-// Into the first of the column's pair of partial sums.
+// Into acc[stride * column]: the first of the column's pair of partial sums (stride 2), or the
+// column's sum itself when no dense block needs pairs (stride 1).
 void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t* __restrict col,
-                       const c_float* __restrict t, c_float* acc) {
+                       const c_float* __restrict t, c_float* acc, int stride) {
     for (c_int r = 0; r < rows; ++r) {
-        acc[2 * col[r]] += val[r] * t[r];
+        acc[stride * col[r]] += val[r] * t[r];
+    }
+}
+
+// Calls kernel(std::integral_constant<int, width>) for a dense block's width, 0 .. kMaxWidth.
+template <typename Kernel>
+void WithWidth(int width, Kernel&& kernel) {
+    switch (width) {
+        case 0:
+            return kernel(std::integral_constant<int, 0>{});
+        case 1:
+            return kernel(std::integral_constant<int, 1>{});
+        case 2:
+            return kernel(std::integral_constant<int, 2>{});
+        case 3:
+            return kernel(std::integral_constant<int, 3>{});
+        default:
+            return kernel(std::integral_constant<int, RowBlocks::kMaxWidth>{});
     }
 }
 
@@ -155,6 +162,10 @@ bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
         m_width[m_count] = run ? kSingles : static_cast<int8_t>(width);
     }
     m_begin[++m_count] = m;
+    m_dense = false;
+    for (c_int b = 0; b < m_count; ++b) {
+        m_dense = m_dense || m_width[b] != kSingles;
+    }
     return true;
 }
 
@@ -218,25 +229,12 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = sets + b * kMaxWidth;
         c_float* out = Spills(b) ? copy : y + Begin(b);
-        switch (m_width[b]) {
-            case kSingles:
-                MultiplySingles(rows, val, rowCols + Begin(b), x, out);
-                break;
-            case 0:
-                MultiplyDense<0>(rows, val, col, x, out);
-                break;
-            case 1:
-                MultiplyDense<1>(rows, val, col, x, out);
-                break;
-            case 2:
-                MultiplyDense<2>(rows, val, col, x, out);
-                break;
-            case 3:
-                MultiplyDense<3>(rows, val, col, x, out);
-                break;
-            default:
-                MultiplyDense<4>(rows, val, col, x, out);
-                break;
+        if (m_width[b] == kSingles) {
+            MultiplySingles(rows, val, rowCols + Begin(b), x, out);
+        } else {
+            WithWidth(m_width[b], [&](auto width) {
+                MultiplyDense<decltype(width)::value>(rows, val, col, x, out);
+            });
         }
         for (c_int r = Begin(b); out == copy && r < End(b); ++r) {
             y[r] = copy[r - Begin(b)];
@@ -247,43 +245,32 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
 void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
     const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
-    c_float* pairs = m_pairs.data();
-    for (c_int k = 0; k < 2 * m_cols; ++k) {
+    const int stride = m_dense ? 2 : 1;
+    c_float* pairs = m_dense ? m_pairs.data() : y;
+    for (c_int k = 0; k < stride * m_cols; ++k) {
         pairs[k] = 0.0;
     }
-    c_float copy[kMaxRows + kRowStep] = {};
+    c_float copy[kMaxRows + kRowStep];
     for (c_int b = 0; b < m_count; ++b) {
         const c_int rows = Height(b);
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = sets + b * kMaxWidth;
         const c_float* in = t + Begin(b);
         if (Spills(b)) {
-            for (c_int r = Begin(b); r < End(b); ++r) {
-                copy[r - Begin(b)] = t[r];
+            for (c_int r = 0; r < rows; ++r) {
+                copy[r] = Begin(b) + r < End(b) ? t[Begin(b) + r] : 0.0;
             }
             in = copy;
         }
-        switch (m_width[b]) {
-            case kSingles:
-                AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs);
-                break;
-            case 0:
-                break;
-            case 1:
-                AccumulateDense<1>(rows, val, col, in, pairs);
-                break;
-            case 2:
-                AccumulateDense<2>(rows, val, col, in, pairs);
-                break;
-            case 3:
-                AccumulateDense<3>(rows, val, col, in, pairs);
-                break;
-            default:
-                AccumulateDense<4>(rows, val, col, in, pairs);
-                break;
+        if (m_width[b] == kSingles) {
+            AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs, stride);
+        } else {
+            WithWidth(m_width[b], [&](auto width) {
+                AccumulateDense<decltype(width)::value>(rows, val, col, in, pairs);
+            });
         }
     }
-    for (c_int j = 0; j < m_cols; ++j) {
+    for (c_int j = 0; m_dense && j < m_cols; ++j) {
         y[j] = pairs[2 * j] + pairs[2 * j + 1];
     }
 }

@@ -61,6 +61,7 @@ class RowBlocks {
     c_int m_count = 0;         // blocks
     c_int m_rows = 0;          // rows of A
     c_int m_cols = 0;          // columns of A
+    bool m_dense = false;      // some block is dense (A' t then sums in pairs)
     Buffer<c_int> m_begin;     // first row of each block, and m at the end
     Buffer<int8_t> m_width;    // columns of a dense block (0 .. kMaxWidth), or kSingles
     Buffer<int32_t> m_col;     // dense block b: its columns at kMaxWidth * b, increasing
