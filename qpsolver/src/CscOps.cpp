@@ -33,14 +33,17 @@ void MatTransVec(const csc& A, const c_float* x, c_float* y) {
 
 void SymUpperMatVec(const csc& P, const c_float* x, c_float* y) {
     MatVec(P, x, y);
-    // The strictly upper entries once more, transposed, to stand in for the lower triangle.
+    // The strictly upper entries once more, transposed, to stand in for the lower triangle; y[j]
+    // gathers them in a local sum, in the same order.
     for (c_int j = 0; j < P.n; ++j) {
+        c_float sum = y[j];
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
             const c_int i = P.i[p];
             if (i != j) {
-                y[j] += P.x[p] * x[i];
+                sum += P.x[p] * x[i];
             }
         }
+        y[j] = sum;
     }
 }
 
