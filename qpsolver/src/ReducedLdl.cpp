@@ -1,5 +1,7 @@
 #include "qpsolver/src/ReducedLdl.h"
 
+#include <limits>
+
 namespace eis::qp {
 namespace {
 
@@ -67,10 +69,10 @@ bool ReducedLdl::BuildPattern(const csc& P, c_float sigma) {
                     }
                     const Index s = touch(other);
                     if (pass == 1) {
-                        m_pairRow[m_pairs] = r;
-                        m_pairFirst[m_pairs] = m_rows.Entry(e);
-                        m_pairSecond[m_pairs] = k;
-                        m_pairSlot[m_pairs] = s;
+                        m_pairRow[m_pairs] = static_cast<int32_t>(r);
+                        m_pairFirst[m_pairs] = static_cast<int32_t>(m_rows.Entry(e));
+                        m_pairSecond[m_pairs] = static_cast<int32_t>(k);
+                        m_pairSlot[m_pairs] = static_cast<int32_t>(s);
                     }
                     ++m_pairs;
                 }
@@ -80,6 +82,10 @@ bool ReducedLdl::BuildPattern(const csc& P, c_float sigma) {
         if (pass == 0) {
             const auto total = static_cast<size_t>(nnz);
             const auto pairs = static_cast<size_t>(m_pairs);
+            constexpr Index kMost = std::numeric_limits<int32_t>::max();
+            if (nnz >= kMost || m_pairs >= kMost || A.p[A.n] >= kMost) {
+                return false;  // the pair lists hold 32-bit indices
+            }
             if (!m_Mi.Allocate(total) || !m_base.Allocate(total) || !m_Mx.Allocate(total) ||
                 !m_pairRow.Allocate(pairs) || !m_pairFirst.Allocate(pairs) ||
                 !m_pairSecond.Allocate(pairs) || !m_pairSlot.Allocate(pairs)) {

@@ -56,8 +56,8 @@ class ReducedLdl final : public LinearSystem {
     // Upper triangle of M; m_base holds P + sigma I on that pattern.
     Buffer<Index> m_Mp, m_Mi;
     Buffer<c_float> m_base, m_Mx;
-    // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M.
-    Buffer<Index> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
+    // Contribution rho_row * A.x[first] * A.x[second] to entry slot of M (32-bit indices).
+    Buffer<int32_t> m_pairRow, m_pairFirst, m_pairSecond, m_pairSlot;
     Index m_pairs = 0;
     // Variable j sits at m_position[j] in the solve's order; m_original is the inverse. A' t and
     // the solution are kept in that order, so that a solve needs no permutation pass of its own.

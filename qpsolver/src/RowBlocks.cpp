@@ -245,10 +245,12 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
 void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
     const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
+    // With dense blocks the sums go to the pairs, which are zero between products; otherwise
+    // straight to y.
     const int stride = m_dense ? 2 : 1;
     c_float* pairs = m_dense ? m_pairs.data() : y;
-    for (c_int k = 0; k < stride * m_cols; ++k) {
-        pairs[k] = 0.0;
+    for (c_int j = 0; !m_dense && j < m_cols; ++j) {
+        y[j] = 0.0;
     }
     c_float copy[kMaxRows + kRowStep];
     for (c_int b = 0; b < m_count; ++b) {
@@ -272,6 +274,8 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
     }
     for (c_int j = 0; m_dense && j < m_cols; ++j) {
         y[j] = pairs[2 * j] + pairs[2 * j + 1];
+        pairs[2 * j] = 0.0;
+        pairs[2 * j + 1] = 0.0;
     }
 }
 
