@@ -51,10 +51,6 @@ class RowBlocks {
     c_int Height(c_int b) const;  // rows of block b's values, padding included
     // The one block whose padding reaches past the last row works on copies of its rows.
     bool Spills(c_int b) const { return Begin(b) + Height(b) > m_rows; }
-    const int32_t* Columns(c_int b, Order order) const;     // a dense block's set
-    const int32_t* RowColumns(c_int b, Order order) const;  // a run's column per row
-    void MultiplyBlock(c_int b, const c_float* x, c_float* out, Order order) const;
-    void AccumulateBlock(c_int b, const c_float* in, Order order);
     bool Cut(c_int m, const RowMajor& rows);
     bool Fill(const csc& A, const RowMajor& rows);
 
@@ -70,7 +66,7 @@ class RowBlocks {
     Buffer<c_int> m_valStart;                   // first value of each block
     Buffer<c_float> m_val;    // dense: column k's values at m_valStart[b] + k * Height(b);
                               // singles: one value per row
-    Buffer<c_float> m_pairs;  // two partial sums per column of A' t
+    Buffer<c_float> m_pairs;  // two partial sums per column of A' t, zero between products
 };
 
 }  // namespace eis::qp
