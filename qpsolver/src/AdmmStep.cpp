@@ -113,47 +113,44 @@ void UpdateRowPairs(c_int count, c_float alpha, c_float beta, c_float rho, c_flo
     }
 }
 
-// Rows begin .. end - 1 of the step; rows holds their entries from index 0. rho and rhoInv are
-// indexed like the other arrays, or, with kUniformRho, point at the one value for all rows.
-template <bool kSolvesNu, bool kUniformRho>
-void UpdateRows(const RowArrays& a, c_int begin, c_int end, const c_float* rho,
-                const c_float* rhoInv, c_float* rows) {
-    const c_int count = end - begin;
-    const c_int offset = kUniformRho ? 0 : begin;
+// All rows of the step, by the per-row arrays.
+template <bool kSolvesNu>
+void UpdateRows(const RowArrays& a, c_int m, c_float* rows) {
     if (a.dy != nullptr) {
-        UpdateRowRange<kSolvesNu, true, kUniformRho>(count, a.alpha, a.beta, rho + offset,
-                                                     rhoInv + offset, a.l + begin, a.u + begin,
-                                                     rows, a.z + begin, a.y + begin, a.dy + begin);
+        UpdateRowRange<kSolvesNu, true, false>(m, a.alpha, a.beta, a.rho, a.rhoInv, a.l, a.u, rows,
+                                               a.z, a.y, a.dy);
     } else {
-        UpdateRowRange<kSolvesNu, false, kUniformRho>(count, a.alpha, a.beta, rho + offset,
-                                                      rhoInv + offset, a.l + begin, a.u + begin,
-                                                      rows, a.z + begin, a.y + begin, nullptr);
+        UpdateRowRange<kSolvesNu, false, false>(m, a.alpha, a.beta, a.rho, a.rhoInv, a.l, a.u, rows,
+                                                a.z, a.y, nullptr);
+    }
+}
+
+// Rows begin .. end - 1 (rows indexed like the other arrays) with one rho and 1/rho.
+void UpdateRunRows(const RowArrays& a, c_int begin, c_int end, c_float rho, c_float rhoInv,
+                   c_float* rows) {
+    const c_int count = end - begin;
+    if (a.dy != nullptr) {
+        UpdateRowPairs<true>(count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
+                             rows + begin, a.z + begin, a.y + begin, a.dy + begin);
+    } else {
+        UpdateRowPairs<false>(count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
+                              rows + begin, a.z + begin, a.y + begin, nullptr);
     }
 }
 
 void UpdateAllRows(KktLdl& system, const RowArrays& a, c_int m) {
-    UpdateRows<true, false>(a, 0, m, a.rho, a.rhoInv, system.RowSource());
+    UpdateRows<true>(a, m, system.RowSource());
 }
 
 void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
     const RhoRuns& runs = system.Runs();
     system.UpdateRows([&a, &runs, m](c_float* rows) {
         if (!runs.Worthwhile()) {
-            UpdateRows<false, false>(a, 0, m, a.rho, a.rhoInv, rows);
+            UpdateRows<false>(a, m, rows);
             return;
         }
         for (c_int k = 0; k < runs.Count(); ++k) {
-            const c_int begin = runs.Begin(k);
-            const c_int count = runs.End(k) - begin;
-            if (a.dy != nullptr) {
-                UpdateRowPairs<true>(count, a.alpha, a.beta, runs.Rho(k), runs.RhoInv(k),
-                                     a.l + begin, a.u + begin, rows + begin, a.z + begin,
-                                     a.y + begin, a.dy + begin);
-            } else {
-                UpdateRowPairs<false>(count, a.alpha, a.beta, runs.Rho(k), runs.RhoInv(k),
-                                      a.l + begin, a.u + begin, rows + begin, a.z + begin,
-                                      a.y + begin, nullptr);
-            }
+            UpdateRunRows(a, runs.Begin(k), runs.End(k), runs.Rho(k), runs.RhoInv(k), rows);
         }
     });
 }
