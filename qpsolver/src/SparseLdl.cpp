@@ -7,11 +7,52 @@ extern "C" {
 }
 
 namespace eis::qp {
+namespace {
+
+// True when L in the matrix's own order has no entry beyond the upper triangle's pattern (a band,
+// or independent bands): no ordering can do better, so the ordering pass is skipped. The
+// elimination tree walk of the symbolic factorisation, counting L's entries, stops as soon as
+// they outnumber the strict upper triangle's, so the test costs at most one pass over it.
+bool NaturalOrderFillsNothing(SparseLdl::Index dim, const SparseLdl::Index* p,
+                              const SparseLdl::Index* i) {
+    using Index = SparseLdl::Index;
+    Buffer<Index> parent, flag;
+    if (!parent.Allocate(static_cast<size_t>(dim)) || !flag.Allocate(static_cast<size_t>(dim))) {
+        return false;
+    }
+    const Index most = p[dim] - dim;  // every column holds its diagonal
+    Index entries = 0;
+    for (Index k = 0; k < dim; ++k) {
+        parent[k] = -1;
+        flag[k] = k;
+        for (Index q = p[k]; q < p[k + 1]; ++q) {
+            for (Index r = i[q]; r < k && flag[r] != k; r = parent[r]) {
+                if (parent[r] == -1) {
+                    parent[r] = k;
+                }
+                flag[r] = k;
+                if (++entries > most) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
     m_dim = dim;
     if (!m_perm.Allocate(static_cast<size_t>(dim))) {
         return OSQP_MEM_ALLOC_ERROR;
+    }
+    if (NaturalOrderFillsNothing(dim, p, i)) {
+        for (Index k = 0; k < dim; ++k) {
+            m_perm[k] = k;
+        }
+        const c_int permuted = Permute(p, i, x);
+        return permuted != 0 ? permuted : AllocateFactor();
     }
     const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, nullptr);
     if (status == AMD_OUT_OF_MEMORY) {
