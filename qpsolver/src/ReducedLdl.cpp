@@ -157,12 +157,15 @@ void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
 }
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
-    const c_float* atb = m_atb.data();
-    const int32_t* original = m_original.data();
-    c_float* w = m_ldl.Work();
+    const c_float* __restrict atb = m_atb.data();
+    const int32_t* __restrict original = m_original.data();
+    const c_float* __restrict x = rhs.xPrev;
+    const c_float* __restrict q = rhs.q;
+    const c_float sigma = rhs.sigma;
+    c_float* __restrict w = m_ldl.Work();
     for (c_int k = 0; k < m_n; ++k) {
         const int32_t j = original[k];
-        w[k] = atb[k] + (rhs.sigma * rhs.xPrev[j] - rhs.q[j]);
+        w[k] = atb[k] + (sigma * x[j] - q[j]);
     }
     m_ldl.SolvePermuted(w);
     return w;
