@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "qpsolver/src/TransposedProduct.h"
 #include "qpsolver/src/VectorOps.h"
 
 namespace eis::qp {
@@ -27,8 +26,45 @@ void MatVec(const csc& A, const c_float* x, c_float* y) {
     }
 }
 
+// Each column summed from zero in storage order; four columns at a time, each with its own sum:
+// four independent chains of additions instead of one, the same result as one column after the
+// other.
 void MatTransVec(const csc& A, const c_float* x, c_float* y) {
-    TransposedProduct(A.n, A.p, A.i, A.x, x, y);
+    auto finish = [&](c_float sum, c_int begin, c_int end) {
+        for (c_int p = begin; p < end; ++p) {
+            sum += A.x[p] * x[A.i[p]];
+        }
+        return sum;
+    };
+    c_int j = 0;
+    for (; j + 4 <= A.n; j += 4) {
+        const c_int b0 = A.p[j];
+        const c_int b1 = A.p[j + 1];
+        const c_int b2 = A.p[j + 2];
+        const c_int b3 = A.p[j + 3];
+        const c_int e3 = A.p[j + 4];
+        c_int common = b1 - b0;
+        common = b2 - b1 < common ? b2 - b1 : common;
+        common = b3 - b2 < common ? b3 - b2 : common;
+        common = e3 - b3 < common ? e3 - b3 : common;
+        c_float s0 = 0.0;
+        c_float s1 = 0.0;
+        c_float s2 = 0.0;
+        c_float s3 = 0.0;
+        for (c_int k = 0; k < common; ++k) {
+            s0 += A.x[b0 + k] * x[A.i[b0 + k]];
+            s1 += A.x[b1 + k] * x[A.i[b1 + k]];
+            s2 += A.x[b2 + k] * x[A.i[b2 + k]];
+            s3 += A.x[b3 + k] * x[A.i[b3 + k]];
+        }
+        y[j] = finish(s0, b0 + common, b1);
+        y[j + 1] = finish(s1, b1 + common, b2);
+        y[j + 2] = finish(s2, b2 + common, b3);
+        y[j + 3] = finish(s3, b3 + common, e3);
+    }
+    for (; j < A.n; ++j) {
+        y[j] = finish(0.0, A.p[j], A.p[j + 1]);
+    }
 }
 
 void SymUpperMatVec(const csc& P, const c_float* x, c_float* y) {

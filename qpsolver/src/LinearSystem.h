@@ -3,12 +3,13 @@
 //   [A             -diag(1/rho)] [nu] = [b_z],   b_x = sigma x_prev - q,  b_z = z_prev - y / rho,
 // behind an interface so that a back end can exploit the problem structure. Besides the virtual
 // rho update, every back end offers what the step is compiled against:
-//   const c_float* SolveX(const StepRhs&)  solves; returns x (n entries, valid until the next call)
-//   c_float* RowSource()                   per row, nu_i of that solution (kSolvesNu) or (A x)_i,
-//                                          from which nu_i = rho_i ((A x)_i - b_z,i)
-// so that the step's row pass takes nu without a pass of its own. A back end without kSolvesNu
-// reads diag(rho) b_z from RowSource() as well: the row pass leaves it there for the next step,
-// and PrepareRowRhs(const StepRhs&) fills it when the iterates or rho changed in between.
+//   const c_float* SolveX(const StepRhs&)   solves; returns x (valid until the next call)
+//   const int32_t* SolutionPosition()       where x_j sits in what SolveX returns (null: at j)
+//   kSolvesNu                               how the row pass gets each row's z~:
+//     true   c_float* RowSource() holds nu_i of the solution (z~ = b_z + nu / rho);
+//     false  UpdateRows(step) hands the row pass (A x)_i, which is z~, and takes back the next
+//            step's diag(rho) b_z; PrepareRowRhs(const StepRhs&) computes what the back end keeps
+//            of it when the iterates or rho changed in between.
 #pragma once
 
 #include "qpsolver/include/osqp.h"

@@ -30,8 +30,8 @@ struct OSQPSolverState {
     c_float* x = nullptr;
     c_float* z = nullptr;
     eis::qp::Buffer<c_float> y, deltaX, deltaY;
-    // The back end already holds diag(rho) b_z of the current z, y and rho (left by the last
-    // step's row pass). Cleared whenever a solve starts or rho changes.
+    // The reduced back end already holds A' diag(rho) b_z of the current z, y and rho (left by
+    // the last step's row pass). Cleared whenever a solve starts or rho changes.
     bool rowRhsReady = false;
     eis::qp::Buffer<c_float> solX, solY;
 
