@@ -35,6 +35,15 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
     return size;
 }
 
+bool Holds(const int32_t* set, int width, c_int column) {
+    for (int k = 0; k < width; ++k) {
+        if (set[k] == column) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
 // them (they spill into the next block's rows, which are written after them).
 template <int kWidth>
@@ -125,7 +134,9 @@ bool RowBlocks::Build(const csc& A, const RowMajor& rows) {
 
 // Greedy, up to kMaxRows rows a block: a row joins the block being cut when its columns fit the
 // block's set (at most kMaxWidth columns), or when it has one entry and the block is a run of
-// one-entry rows. A run whose columns still fit a set turns dense when a longer row joins it.
+// one-entry rows. A run whose columns still fit a set turns dense when a longer row joins it. A
+// one-entry row on a column the dense block lacks starts a run instead (in the path problems the
+// next frame's bounds, which would otherwise add a column of zeros to a frame's block).
 bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
     const auto most = static_cast<size_t>(m);
     if (!m_begin.Allocate(most + 1) || !m_width.Allocate(most) ||
@@ -144,7 +155,9 @@ bool RowBlocks::Cut(c_int m, const RowMajor& rows) {
         }
         if (m_count >= 0 && r - m_begin[m_count] < kMaxRows) {
             int32_t* set = m_col.data() + m_count * kMaxWidth;
-            const int merged = width <= kMaxWidth ? Merge(set, width, cols, count) : kMaxWidth + 1;
+            const bool lone = !run && count == 1 && !Holds(set, width, cols[0]);
+            const int merged =
+                width <= kMaxWidth && !lone ? Merge(set, width, cols, count) : kMaxWidth + 1;
             if (merged <= kMaxWidth || (run && count == 1)) {
                 width = merged;
                 run = run && count == 1;

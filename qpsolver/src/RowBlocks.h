@@ -38,6 +38,9 @@ class RowBlocks {
     enum class Order { kMatrix, kSolve };
     void Renumber(const int32_t* position);
 
+    // Values held, padding included: what the products read.
+    c_int StoredValues() const { return m_valStart[m_count]; }
+
     // y = A x (m entries).
     void Multiply(const c_float* x, c_float* y, Order order) const;
     // y = A' t (n entries). Sums in the block set's own scratch.

@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Pattern{"long_dense_run", 3, Rows(140, std::vector<c_int>{0, 2})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame's block keeps its three columns: the next frame's bounds start the next block, so the
+// products read no column of zeros (22 rows padded to 24, times 3 columns, per frame).
+TEST(RowBlocks, NextFramesBoundsDoNotWidenAFramesBlock) {
+    std::mt19937 rng(3);
+    constexpr c_int kFrames = 10;
+    CscMatrix matrix = Build(Pattern{"path", 3 * kFrames, PathLike(kFrames)}, rng);
+    RowMajor rows;
+    RowBlocks blocks;
+    ASSERT_TRUE(rows.Build(*matrix.Csc()));
+    ASSERT_TRUE(blocks.Build(*matrix.Csc(), rows));
+    EXPECT_EQ(blocks.StoredValues(), kFrames * 24 * 3 + 2);
+}
+
 TEST(RowBlocks, RefusesRowsWiderThanABlock) {
     std::mt19937 rng(1);
     CscMatrix matrix = Build(Pattern{"wide", 6, {{0}, {0, 1, 2, 3, 4}}}, rng);
