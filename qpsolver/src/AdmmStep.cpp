@@ -6,29 +6,31 @@
 namespace eis::qp {
 namespace {
 
-// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x. x~_j is
-// xt[position[j]], or xt[j] without a position map.
-template <bool kMapped>
-void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, const int32_t* __restrict position,
-            c_float alpha, c_float beta, bool keepDelta) {
+// x <- alpha x~ + (1 - alpha) x in place, and with keepDelta the step delta x.
+template <bool kKeepDelta>
+void RelaxX(OSQPSolverState& s, const c_float* __restrict xt, c_float alpha, c_float beta) {
     c_float* __restrict x = s.x;
     c_float* __restrict dx = s.deltaX.data();
     const c_int n = s.n();
     for (c_int j = 0; j < n; ++j) {
-        const c_float next = alpha * xt[kMapped ? position[j] : j] + beta * x[j];
-        if (keepDelta) {
+        const c_float next = alpha * xt[j] + beta * x[j];
+        if (kKeepDelta) {
             dx[j] = next - x[j];
         }
         x[j] = next;
     }
 }
 
-void RelaxX(OSQPSolverState& s, const c_float* xt, const int32_t* position, c_float alpha,
-            c_float beta, bool keepDelta) {
-    if (position != nullptr) {
-        RelaxX<true>(s, xt, position, alpha, beta, keepDelta);
+// The back end's x~ into x: a back end that holds x itself writes it out only when published.
+template <typename System>
+void RelaxX(OSQPSolverState& s, System& system, const c_float* xt, c_float alpha, c_float beta,
+            bool publish) {
+    if constexpr (System::kHoldsX) {
+        system.RelaxX(alpha, beta, publish ? s.x : nullptr, s.deltaX.data());
+    } else if (publish) {
+        RelaxX<true>(s, xt, alpha, beta);
     } else {
-        RelaxX<false>(s, xt, position, alpha, beta, keepDelta);
+        RelaxX<false>(s, xt, alpha, beta);
     }
 }
 
@@ -156,17 +158,17 @@ void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
 }
 
 template <typename System>
-void Step(OSQPSolverState& s, System& system, bool keepDeltas) {
+void Step(OSQPSolverState& s, System& system, bool publish) {
     const c_float alpha = s.settings.alpha;
     const c_float beta = 1.0 - alpha;
     const StepRhs rhs{s.x, s.z, s.y.data(), s.q.data(), s.rhoInvVec.data(), s.settings.sigma};
     if constexpr (!System::kSolvesNu) {
         if (!s.rowRhsReady) {
-            system.PrepareRowRhs(rhs);
+            system.Prepare(rhs);
         }
     }
     const c_float* xt = system.SolveX(rhs);
-    RelaxX(s, xt, system.SolutionPosition(), alpha, beta, keepDeltas);
+    RelaxX(s, system, xt, alpha, beta, publish);
     const RowArrays rows{alpha,
                          beta,
                          s.rhoVec.data(),
@@ -175,18 +177,18 @@ void Step(OSQPSolverState& s, System& system, bool keepDeltas) {
                          s.u.data(),
                          s.z,
                          s.y.data(),
-                         keepDeltas ? s.deltaY.data() : nullptr};
+                         publish ? s.deltaY.data() : nullptr};
     UpdateAllRows(system, rows, s.m());
     s.rowRhsReady = !System::kSolvesNu;
 }
 
 }  // namespace
 
-void AdmmStep(OSQPSolverState& s, bool keepDeltas) {
+void AdmmStep(OSQPSolverState& s, bool publish) {
     if (s.linsys == &s.reduced) {
-        Step(s, s.reduced, keepDeltas);
+        Step(s, s.reduced, publish);
     } else {
-        Step(s, s.kkt, keepDeltas);
+        Step(s, s.kkt, publish);
     }
 }
 

@@ -5,8 +5,10 @@ struct OSQPSolverState;
 
 namespace eis::qp {
 
-// Moves (x, z, y) one step, in place. The steps delta x and delta y are kept only with keepDeltas:
-// the infeasibility tests read them after a termination check, nothing else does.
-void AdmmStep(OSQPSolverState& s, bool keepDeltas);
+// Moves (x, z, y) one step, in place. With publish, s.x is current afterwards and the steps
+// delta x and delta y are written: a step before residuals are computed, or the last one, must
+// publish. Without, a back end that holds x in its own order (the reduced one) leaves s.x as it
+// was; the steps are read only by the infeasibility tests after a termination check.
+void AdmmStep(OSQPSolverState& s, bool publish);
 
 }  // namespace eis::qp

@@ -17,7 +17,7 @@ class KktLdl final : public LinearSystem {
     // or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rhoInv);
     const c_float* SolveX(const StepRhs& rhs);
-    const int32_t* SolutionPosition() const { return nullptr; }  // x in the variables' order
+    static constexpr bool kHoldsX = false;  // x~ is returned in the variables' order
     // nu of the last solve.
     static constexpr bool kSolvesNu = true;
     c_float* RowSource() { return m_b.data() + m_n; }

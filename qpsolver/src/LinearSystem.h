@@ -3,13 +3,17 @@
 //   [A             -diag(1/rho)] [nu] = [b_z],   b_x = sigma x_prev - q,  b_z = z_prev - y / rho,
 // behind an interface so that a back end can exploit the problem structure. Besides the virtual
 // rho update, every back end offers what the step is compiled against:
-//   const c_float* SolveX(const StepRhs&)   solves; returns x (valid until the next call)
-//   const int32_t* SolutionPosition()       where x_j sits in what SolveX returns (null: at j)
+//   const c_float* SolveX(const StepRhs&)   solves; returns x~ (valid until the next call)
+//   kHoldsX                                 where x lives between steps:
+//     false  in the caller's x, which the step relaxes with the x~ SolveX returns;
+//     true   in the back end, in its own order: RelaxX(alpha, beta, x, dx) relaxes it and,
+//            when the step publishes, writes it and its step to x and dx (x~ is not returned
+//            in the variables' order then).
 //   kSolvesNu                               how the row pass gets each row's z~:
 //     true   c_float* RowSource() holds nu_i of the solution (z~ = b_z + nu / rho);
 //     false  UpdateRows(step) hands the row pass (A x)_i, which is z~, and takes back the next
-//            step's diag(rho) b_z; PrepareRowRhs(const StepRhs&) computes what the back end keeps
-//            of it when the iterates or rho changed in between.
+//            step's diag(rho) b_z; Prepare(const StepRhs&) computes what the back end keeps of
+//            it (and the x it holds) when the iterates or rho changed in between.
 #pragma once
 
 #include "qpsolver/include/osqp.h"

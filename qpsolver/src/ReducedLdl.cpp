@@ -114,7 +114,8 @@ c_int ReducedLdl::Init(const csc& P, const csc& A, c_float sigma, const c_float*
     m_m = A.m;
     if (!m_position.Allocate(static_cast<size_t>(m_n)) ||
         !m_original.Allocate(static_cast<size_t>(m_n)) ||
-        !m_atb.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
+        !m_atb.Allocate(static_cast<size_t>(m_n)) || !m_x.Allocate(static_cast<size_t>(m_n)) ||
+        !m_q.Allocate(static_cast<size_t>(m_n)) || !m_t.Allocate(static_cast<size_t>(m_m)) ||
         !m_rows.Build(A) || !m_blocks.Build(A, m_rows) || !m_runs.Allocate(m_m) ||
         !BuildPattern(P, sigma)) {
         return OSQP_MEM_ALLOC_ERROR;
@@ -148,7 +149,11 @@ bool ReducedLdl::UpdateRho(const c_float* rho, const c_float* /*rhoInv*/) {
     return m_ldl.Factor() >= 0;
 }
 
-void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
+void ReducedLdl::Prepare(const StepRhs& rhs) {
+    for (c_int k = 0; k < m_n; ++k) {
+        m_x[k] = rhs.xPrev[m_original[k]];
+        m_q[k] = rhs.q[m_original[k]];
+    }
     c_float* t = m_t.data();
     for (c_int i = 0; i < m_m; ++i) {
         t[i] = m_rho[i] * rhs.zPrev[i] - rhs.y[i];  // rho_i (z_i - y_i / rho_i)
@@ -158,17 +163,33 @@ void ReducedLdl::PrepareRowRhs(const StepRhs& rhs) {
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
     const c_float* __restrict atb = m_atb.data();
-    const int32_t* __restrict original = m_original.data();
-    const c_float* __restrict x = rhs.xPrev;
-    const c_float* __restrict q = rhs.q;
+    const c_float* __restrict x = m_x.data();
+    const c_float* __restrict q = m_q.data();
     const c_float sigma = rhs.sigma;
     c_float* __restrict w = m_ldl.Work();
     for (c_int k = 0; k < m_n; ++k) {
-        const int32_t j = original[k];
-        w[k] = atb[k] + (sigma * x[j] - q[j]);
+        w[k] = atb[k] + (sigma * x[k] - q[k]);
     }
     m_ldl.SolvePermuted(w);
     return w;
+}
+
+void ReducedLdl::RelaxX(c_float alpha, c_float beta, c_float* x, c_float* dx) {
+    const c_float* __restrict xt = m_ldl.Work();
+    c_float* __restrict held = m_x.data();
+    if (x == nullptr) {
+        for (c_int k = 0; k < m_n; ++k) {
+            held[k] = alpha * xt[k] + beta * held[k];
+        }
+        return;
+    }
+    for (c_int k = 0; k < m_n; ++k) {
+        const c_float next = alpha * xt[k] + beta * held[k];
+        const int32_t j = m_original[k];
+        dx[j] = next - held[k];
+        x[j] = next;
+        held[k] = next;
+    }
 }
 
 }  // namespace eis::qp

@@ -26,11 +26,16 @@ class ReducedLdl final : public LinearSystem {
     // A and rho must outlive the back end. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR,
     // OSQP_NONCVX_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Init(const csc& P, const csc& A, c_float sigma, const c_float* rho);
-    // A' diag(rho) b_z, for a step whose row pass did not leave it.
-    void PrepareRowRhs(const StepRhs& rhs);
-    // x = M^-1 (b_x + A' diag(rho) b_z), in the solve's order: x_j at SolutionPosition()[j].
+    // The back end holds x itself, in the solve's order (kHoldsX): Prepare takes x and q from
+    // rhs, and A' diag(rho) b_z, for a step whose row pass did not leave it (a solve's first, or
+    // the first after rho changed; the caller's x is current then).
+    static constexpr bool kHoldsX = true;
+    void Prepare(const StepRhs& rhs);
+    // x~ = M^-1 (b_x + A' diag(rho) b_z) with the x and q held; rhs gives sigma only.
     const c_float* SolveX(const StepRhs& rhs);
-    const int32_t* SolutionPosition() const { return m_position.data(); }
+    // x <- alpha x~ + beta x on the x held. With x given, also writes the new x there and its
+    // step into dx, both in the variables' order.
+    void RelaxX(c_float alpha, c_float beta, c_float* x, c_float* dx);
     // The row pass: (A x)_i of the last solve into a buffer rows, then step(rows), which turns
     // them into the next step's diag(rho) b_z, then A' diag(rho) b_z from them.
     // nu_i = rho_i ((A x)_i - b_z,i).
@@ -62,8 +67,9 @@ class ReducedLdl final : public LinearSystem {
     // Variable j sits at m_position[j] in the solve's order; m_original is the inverse. A' t and
     // the solution are kept in that order, so that a solve needs no permutation pass of its own.
     Buffer<int32_t> m_position, m_original;
-    Buffer<c_float> m_t;    // per row: A x of the last solve, then diag(rho) b_z of the next
-    Buffer<c_float> m_atb;  // A' diag(rho) b_z, in the solve's order
+    Buffer<c_float> m_t;       // per row: A x of the last solve, then diag(rho) b_z of the next
+    Buffer<c_float> m_atb;     // A' diag(rho) b_z, in the solve's order
+    Buffer<c_float> m_x, m_q;  // the iterate x and the cost q, in the solve's order
     RhoRuns m_runs;
     SparseLdl m_ldl;
 };

@@ -31,15 +31,17 @@ LoopEnd RunIterations(OSQPSolverState& s, c_int& lastIter) {
     for (c_int k = 1; k <= set.max_iter; ++k) {
         lastIter = k;
         const bool checked = IsMultiple(k, set.check_termination);
-        // The infeasibility tests after a check, or after the last iteration, read the steps.
-        AdmmStep(s, checked || k == set.max_iter);
+        const bool adapts = IsMultiple(k, rhoInterval);
+        // Residuals read x, the infeasibility tests after a check the steps, and the solution
+        // is taken after the last iteration.
+        AdmmStep(s, checked || adapts || k == set.max_iter);
         if (checked) {
             UpdateResiduals(s, k);
             if (CheckTermination(s, false)) {
                 return LoopEnd::kFinished;
             }
         }
-        if (IsMultiple(k, rhoInterval)) {
+        if (adapts) {
             if (!checked) {
                 UpdateResiduals(s, k);
             }
