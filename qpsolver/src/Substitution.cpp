@@ -29,7 +29,8 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
-           runEnd.Allocate(dim) && runLength.Allocate(dim) && block.Allocate(dim);
+           runEnd.Allocate(dim) && runLength.Allocate(dim) && runCarry.Allocate(dim) &&
+           runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
 }
 
 // The block of a long entry: the longest run of terms just before the last (the newest) whose
@@ -48,16 +49,70 @@ void Substitution::Sweep::FindBlocks(Index dim, int32_t step) {
     }
 }
 
-// A run: consecutive entries of one short length, or consecutive long entries.
-void Substitution::Sweep::GroupRuns(Index dim) {
-    runs = 0;
-    for (Index k = 0; k < dim; ++k) {
-        const int32_t terms = ptr[k + 1] - ptr[k];
-        const int32_t length = terms <= kMaxFixed ? terms : kLong;
-        if (runs == 0 || runLength[runs - 1] != length) {
-            runLength[runs++] = length;
+// How many entries back a short entry k at `position` finds its newest term, when that is 1 ..
+// kMaxCarry; else 0. Forward the terms lie below the position, backward above it; either way
+// they were computed before.
+int32_t Substitution::Sweep::Carry(Index k, Index position) const {
+    const int32_t length = Length(k);
+    if (length == 0 || length > kMaxFixed) {
+        return 0;
+    }
+    const Index distance = col[ptr[k + 1] - 1] - position;
+    const Index back = distance < 0 ? -distance : distance;
+    return back <= kMaxCarry ? static_cast<int32_t>(back) : 0;
+}
+
+// Entry k has the short length of entry k - 1 and its terms at the same distances from its
+// position (entry k of the forward sweep sits at position k, of the backward one at dim - 1 - k).
+bool Substitution::Sweep::ContinuesBand(Index k, bool backward) const {
+    const int32_t length = Length(k);
+    if (length == 0 || length > kMaxFixed || Length(k - 1) != length) {
+        return false;
+    }
+    const int32_t step = backward ? -1 : 1;  // position of entry k minus that of entry k - 1
+    for (int32_t u = 0; u < length; ++u) {
+        if (col[ptr[k] + u] - col[ptr[k - 1] + u] != step) {
+            return false;
         }
-        runEnd[runs - 1] = static_cast<int32_t>(k + 1);
+    }
+    return true;
+}
+
+// Entry k joins the last run when both are indexed runs of its length (a band is appended
+// whole, by its last entry), else opens a run.
+void Substitution::Sweep::Append(Index k, int32_t length, int8_t carry) {
+    if (carry != 0 || runs == 0 || runCarry[runs - 1] != 0 || runLength[runs - 1] != length) {
+        runLength[runs] = length;
+        runCarry[runs] = carry;
+        ++runs;
+    }
+    runEnd[runs - 1] = static_cast<int32_t>(k + 1);
+}
+
+// A run: consecutive entries of one short length, or consecutive long entries; a stretch of at
+// least kMinBand entries of one band with a carried newest term is a run of its own.
+void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
+    runs = 0;
+    Index k = 0;
+    while (k < dim) {
+        Index end = k + 1;
+        while (end < dim && ContinuesBand(end, backward)) {
+            ++end;
+        }
+        const Index position = backward ? dim - 1 - k : k;
+        const int32_t carry = Carry(k, position);
+        if (end - k >= kMinBand && carry != 0) {
+            for (int32_t u = 0; u < Length(k); ++u) {
+                runOffset[kMaxFixed * runs + u] = static_cast<int32_t>(col[ptr[k] + u] - position);
+            }
+            Append(end - 1, Length(k), static_cast<int8_t>(carry));
+            k = end;
+            continue;
+        }
+        for (; k < end; ++k) {
+            const int32_t terms = Length(k);
+            Append(k, terms <= kMaxFixed ? terms : kLong, 0);
+        }
     }
 }
 
@@ -78,8 +133,8 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 void Substitution::Lay(const Index* Lp, const Index* Li) {
     LayForward(Lp, Li);
     LayBackward(Lp);
-    m_forward.GroupRuns(m_dim);
-    m_backward.GroupRuns(m_dim);
+    m_forward.GroupRuns(m_dim, false);
+    m_backward.GroupRuns(m_dim, true);
     m_forward.FindBlocks(m_dim, 1);
     m_backward.FindBlocks(m_dim, -1);
 }
@@ -215,6 +270,61 @@ void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* 
     }
 }
 
+// Entries k0 .. k1 - 1 of a band: N terms each, the first at term t, term u of every entry at
+// distance offset[u] from the entry's position, the newest (u = N - 1) W entries back. Entries
+// go W at a time; entry w of a group takes its newest term from held[w], the value entry w of
+// the group before computed (or, for the first group, read from y).
+template <int N, int W, bool kBackward>
+void BandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
+             Index k1, int32_t t, c_float* y) {
+    Index d[N];
+    for (int u = 0; u < N; ++u) {
+        d[u] = offset[u];
+    }
+    c_float held[W];
+    for (int w = 0; w < W; ++w) {
+        held[w] = k0 + w < k1 ? y[entry.Position(k0 + w) + d[N - 1]] : 0.0;
+    }
+    Index k = k0;
+    for (; k + W <= k1; k += W) {
+        for (int w = 0; w < W; ++w, t += N) {
+            const Index e = entry.Position(k + w);
+            c_float sum = entry.Start(y, e);
+            for (int u = 0; u + 1 < N; ++u) {
+                sum -= val[t + u] * y[e + d[u]];
+            }
+            sum -= val[t + N - 1] * held[w];
+            held[w] = sum;
+            y[e] = sum;
+        }
+    }
+    for (int w = 0; k < k1; ++k, ++w, t += N) {
+        const Index e = entry.Position(k);
+        c_float sum = entry.Start(y, e);
+        for (int u = 0; u + 1 < N; ++u) {
+            sum -= val[t + u] * y[e + d[u]];
+        }
+        y[e] = sum - val[t + N - 1] * held[w];
+    }
+}
+
+// BandRun<length, carry>, lengths 1 .. kMaxN and carries 1 .. kMaxW, tried from (N, W) upwards.
+template <int N, int W, int kMaxN, int kMaxW, bool kBackward>
+void BandKernel(int32_t length, int32_t carry, const Entry<kBackward>& entry, const int32_t* offset,
+                const c_float* val, Index k0, Index k1, int32_t t, c_float* y) {
+    if constexpr (N <= kMaxN) {
+        if (length != N) {
+            BandKernel<N + 1, W, kMaxN, kMaxW>(length, carry, entry, offset, val, k0, k1, t, y);
+        } else if constexpr (W <= kMaxW) {
+            if (carry == W) {
+                BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+            } else {
+                BandKernel<N, W + 1, kMaxN, kMaxW>(length, carry, entry, offset, val, k0, k1, t, y);
+            }
+        }
+    }
+}
+
 template <bool kBackward>
 void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* block,
              const int32_t* col, const c_float* val, Index k0, Index k1, c_float* y) {
@@ -252,8 +362,14 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
     Index k0 = 0;
     for (int32_t r = 0; r < sweep.runs; ++r) {
         const Index k1 = sweep.runEnd[r];
-        RunKernel<0, kMaxFixed>(sweep.runLength[r], entry, ptr, sweep.block.data(), col, val, k0,
-                                k1, y);
+        if (sweep.runCarry[r] != 0) {
+            BandKernel<1, 1, kMaxFixed, kMaxCarry>(sweep.runLength[r], sweep.runCarry[r], entry,
+                                                   sweep.runOffset.data() + kMaxFixed * r, val, k0,
+                                                   k1, ptr[k0], y);
+        } else {
+            RunKernel<0, kMaxFixed>(sweep.runLength[r], entry, ptr, sweep.block.data(), col, val,
+                                    k0, k1, y);
+        }
         k0 = k1;
     }
 }

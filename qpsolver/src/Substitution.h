@@ -42,20 +42,36 @@ class Substitution {
     // ptr[k + 1] - 1, each val * y[col]. Consecutive entries are grouped into runs: entries of
     // one short length, which take an unrolled kernel, or entries longer than kMaxFixed of any
     // length, whose terms just before the newest mostly lie at consecutive positions (a block).
+    //
+    // A run of short entries is a band when every entry has its terms at the same distances from
+    // its own position, the newest at most kMaxCarry entries back (a banded factor, or several
+    // interleaved by level). Its newest term is then the value the run itself computed a fixed
+    // number of entries before: the band kernel carries it in a register instead of storing and
+    // reloading it, which takes the store forwarding off the chain of dependent operations.
     struct Sweep {
         Buffer<int32_t> ptr, col;
         Buffer<c_float> val;
         Buffer<Index> slot;                 // position in L -> term index
         Buffer<int32_t> runEnd, runLength;  // run r: entries runEnd[r - 1] .. runEnd[r] - 1
+        Buffer<int8_t> runCarry;    // band r: distance (in entries) of the newest term; else 0
+        Buffer<int32_t> runOffset;  // band r: term u at position + runOffset[kMaxFixed * r + u]
         int32_t runs = 0;
         // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
         Buffer<int32_t> block;
         bool Allocate(size_t dim, size_t nnz);
-        void GroupRuns(Index dim);
+        void GroupRuns(Index dim, bool backward);
         void FindBlocks(Index dim, int32_t step);
+
+      private:
+        int32_t Length(Index k) const { return ptr[k + 1] - ptr[k]; }
+        int32_t Carry(Index k, Index position) const;
+        bool ContinuesBand(Index k, bool backward) const;
+        void Append(Index k, int32_t length, int8_t carry);
     };
     static constexpr int32_t kMaxFixed = 4;  // longest entry with its own kernel
     static constexpr int32_t kLong = -1;     // run length of the longer entries (any length)
+    static constexpr int32_t kMaxCarry = 4;  // farthest newest term a band kernel carries
+    static constexpr Index kMinBand = 8;     // a shorter band stays in an indexed run
     template <bool kBackward>
     void Run(const Sweep& sweep, c_float* y) const;
     void LayForward(const Index* Lp, const Index* Li);

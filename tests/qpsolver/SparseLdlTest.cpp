@@ -1,6 +1,7 @@
 // The sparse LDL' solve on patterns that exercise every substitution kernel: entries without
 // terms, short entries of each fixed length, long entries with and without a run of consecutive
-// positions, and several independent chains side by side.
+// positions, bands (one chain, and several side by side, also of unequal lengths, which leaves a
+// band a number of entries that is no multiple of its chains), and random couplings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ struct PatternCase {
     Index blocks;     // independent diagonal blocks
     Index bandwidth;  // couplings within a block to the next `bandwidth` indices
     Index random;     // extra couplings per column to random later indices of the block
+    Index first = 0;  // size of a first block before the `blocks` equal ones (0: none)
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
@@ -39,9 +41,10 @@ struct UpperMatrix {
 UpperMatrix MakeMatrix(const PatternCase& c, std::mt19937& rng) {
     std::uniform_real_distribution<c_float> value(-1.0, 1.0);
     std::vector<std::vector<c_float>> a(c.dim, std::vector<c_float>(c.dim, 0.0));
-    const Index size = c.dim / c.blocks;
+    const Index size = (c.dim - c.first) / c.blocks;
     for (Index j = 0; j < c.dim; ++j) {
-        const Index blockEnd = std::min(c.dim, (j / size + 1) * size);
+        const Index blockEnd =
+            j < c.first ? c.first : std::min(c.dim, c.first + ((j - c.first) / size + 1) * size);
         std::vector<Index> partners;
         for (Index d = 1; d <= c.bandwidth && j + d < blockEnd; ++d) {
             partners.push_back(j + d);
@@ -110,16 +113,17 @@ TEST_P(SparseLdlTest, SolvesTheSystem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, SparseLdlTest,
-                         ::testing::Values(PatternCase{"diagonal", 7, 1, 0, 0},
-                                           PatternCase{"single", 1, 1, 0, 0},
-                                           PatternCase{"tridiagonal", 40, 1, 1, 0},
-                                           PatternCase{"three_pentadiagonal_chains", 45, 3, 2, 0},
-                                           PatternCase{"band4", 60, 1, 4, 0},
-                                           PatternCase{"band9", 120, 1, 9, 0},
-                                           PatternCase{"band6_random", 150, 2, 6, 2},
-                                           PatternCase{"random", 80, 1, 0, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SparseLdlTest,
+    ::testing::Values(PatternCase{"diagonal", 7, 1, 0, 0}, PatternCase{"single", 1, 1, 0, 0},
+                      PatternCase{"tridiagonal", 40, 1, 1, 0},
+                      PatternCase{"three_pentadiagonal_chains", 45, 3, 2, 0},
+                      // side by side until the shorter one ends
+                      PatternCase{"tridiagonal_chains_of_21_and_10", 31, 1, 1, 0, 21},
+                      PatternCase{"band4", 60, 1, 4, 0}, PatternCase{"band9", 120, 1, 9, 0},
+                      PatternCase{"band6_random", 150, 2, 6, 2},
+                      PatternCase{"random", 80, 1, 0, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace eis::qp::testing
