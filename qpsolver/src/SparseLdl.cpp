@@ -51,7 +51,7 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         for (Index k = 0; k < dim; ++k) {
             m_perm[k] = k;
         }
-        const c_int permuted = Permute(p, i, x);
+        const c_int permuted = Permute(p, i, x, true);
         return permuted != 0 ? permuted : AllocateFactor();
     }
     const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, nullptr);
@@ -61,11 +61,11 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
     if (status != AMD_OK && status != AMD_OK_BUT_JUMBLED) {
         return OSQP_LINSYS_SOLVER_INIT_ERROR;
     }
-    const c_int permuted = Permute(p, i, x);
+    const c_int permuted = Permute(p, i, x, false);
     return permuted != 0 ? permuted : AllocateFactor();
 }
 
-c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
+c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x, bool natural) {
     const auto dim = static_cast<size_t>(m_dim);
     const auto nnz = static_cast<size_t>(p[m_dim]);
     Buffer<Index> cursor;
@@ -76,6 +76,17 @@ c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x) {
     }
     for (Index k = 0; k < m_dim; ++k) {
         pinv[m_perm[k]] = k;
+    }
+    if (natural) {  // every entry stays where it is
+        for (Index j = 0; j <= m_dim; ++j) {
+            m_Kp[j] = p[j];
+        }
+        for (Index k = 0; k < p[m_dim]; ++k) {
+            m_Ki[k] = i[k];
+            m_Kx[k] = x[k];
+            m_slot[k] = k;
+        }
+        return 0;
     }
     // Entry (r, j) moves to (min(pi_r, pi_j), max(pi_r, pi_j)); columns are filled in the
     // original column-major order, so the entries inside a new column are not sorted.

@@ -32,7 +32,8 @@ class SparseLdl {
     c_float* Work() { return m_X.data(); }
 
   private:
-    c_int Permute(const Index* p, const Index* i, const c_float* x);
+    // The matrix in the order m_perm gives; natural: m_perm is the identity.
+    c_int Permute(const Index* p, const Index* i, const c_float* x, bool natural);
     c_int AllocateFactor();
 
     Index m_dim = 0;
