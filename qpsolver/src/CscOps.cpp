@@ -67,16 +67,19 @@ void MatTransVec(const csc& A, const c_float* x, c_float* y) {
     }
 }
 
+// One pass over the columns: column j's entries (rows i <= j) give y_j its terms of the upper
+// triangle, gathered in a local sum, and, transposed, the earlier rows i < j theirs of the lower
+// triangle, added to those rows (which were written when their own column came, and which only
+// later columns add to).
 void SymUpperMatVec(const csc& P, const c_float* x, c_float* y) {
-    MatVec(P, x, y);
-    // The strictly upper entries once more, transposed, to stand in for the lower triangle; y[j]
-    // gathers them in a local sum, in the same order.
     for (c_int j = 0; j < P.n; ++j) {
-        c_float sum = y[j];
+        const c_float xj = x[j];
+        c_float sum = 0.0;
         for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
             const c_int i = P.i[p];
+            sum += P.x[p] * x[i];
             if (i != j) {
-                sum += P.x[p] * x[i];
+                y[i] += P.x[p] * xj;
             }
         }
         y[j] = sum;
