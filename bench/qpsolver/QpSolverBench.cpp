@@ -81,6 +81,21 @@ void BM_Camera45SetupAndSolve(benchmark::State& state) {
     Report(state, work.get());
 }
 
+// Setup and cleanup alone on camera45: the fixed cost of a window, without iterations.
+void BM_Camera45Setup(benchmark::State& state) {
+    QpProblem problem;
+    if (!LoadFixture("camera45.txt", problem)) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    const OSQPSettings settings = SmootherSettings();
+    Workspace work;
+    for (auto _ : state) {
+        work = Make(problem, settings, state.range(0));
+        benchmark::DoNotOptimize(work.get());
+    }
+}
+
 #ifndef EIS_QP_EXTERNAL
 #define EIS_QP_BACKENDS \
     { 0, 1 }
@@ -92,6 +107,7 @@ BENCHMARK(BM_SetupAndSolve)
     ->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Camera45SetupAndSolve)->ArgsProduct({EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Camera45Setup)->ArgsProduct({EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmSolve)->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
