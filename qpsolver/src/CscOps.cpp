@@ -101,8 +101,10 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x) {
     return sum;
 }
 
+// Column j holds rows i <= j only, so norms[j] first gets its own column's maximum, when column j
+// comes, and later columns only raise it: no clearing pass, and no read of norms[j] right after
+// writing it.
 void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms) {
-    Fill(norms, P.n, 0.0);
     for (c_int j = 0; j < P.n; ++j) {
         const c_float dj = d[j];
         c_float col = 0.0;
@@ -112,9 +114,11 @@ void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms) {
             P.x[p] = v;
             const c_float a = std::fabs(v);
             col = Larger(a, col);
-            norms[i] = Larger(a, norms[i]);
+            if (i != j) {
+                norms[i] = Larger(a, norms[i]);
+            }
         }
-        norms[j] = Larger(col, norms[j]);
+        norms[j] = col;
     }
 }
 
