@@ -10,26 +10,26 @@ namespace eis::qp {
 namespace {
 
 // True when L in the matrix's own order has no entry beyond the upper triangle's pattern (a band,
-// or independent bands): no ordering can do better, so the ordering pass is skipped. The
-// elimination tree walk of the symbolic factorisation, counting L's entries, stops as soon as
-// they outnumber the strict upper triangle's, so the test costs at most one pass over it.
+// or independent bands): no ordering can do better, so the ordering pass is skipped. This is the
+// symbolic factorisation's elimination tree walk (parent, and the entries of each column of L in
+// lnz, as the symbolic factorisation gives them), stopped as soon as L's entries outnumber the
+// strict upper triangle's, so the test costs at most one pass over it.
 bool NaturalOrderFillsNothing(SparseLdl::Index dim, const SparseLdl::Index* p,
-                              const SparseLdl::Index* i) {
+                              const SparseLdl::Index* i, SparseLdl::Index* parent,
+                              SparseLdl::Index* lnz, SparseLdl::Index* flag) {
     using Index = SparseLdl::Index;
-    Buffer<Index> parent, flag;
-    if (!parent.Allocate(static_cast<size_t>(dim)) || !flag.Allocate(static_cast<size_t>(dim))) {
-        return false;
-    }
     const Index most = p[dim] - dim;  // every column holds its diagonal
     Index entries = 0;
     for (Index k = 0; k < dim; ++k) {
         parent[k] = -1;
         flag[k] = k;
+        lnz[k] = 0;
         for (Index q = p[k]; q < p[k + 1]; ++q) {
             for (Index r = i[q]; r < k && flag[r] != k; r = parent[r]) {
                 if (parent[r] == -1) {
                     parent[r] = k;
                 }
+                ++lnz[r];
                 flag[r] = k;
                 if (++entries > most) {
                     return false;
@@ -44,15 +44,17 @@ bool NaturalOrderFillsNothing(SparseLdl::Index dim, const SparseLdl::Index* p,
 
 c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
     m_dim = dim;
-    if (!m_perm.Allocate(static_cast<size_t>(dim))) {
+    const auto size = static_cast<size_t>(dim);
+    if (!m_perm.Allocate(size) || !m_parent.Allocate(size) || !m_lnz.Allocate(size) ||
+        !m_flag.Allocate(size)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
-    if (NaturalOrderFillsNothing(dim, p, i)) {
+    if (NaturalOrderFillsNothing(dim, p, i, m_parent.data(), m_lnz.data(), m_flag.data())) {
         for (Index k = 0; k < dim; ++k) {
             m_perm[k] = k;
         }
         const c_int permuted = Permute(p, i, x, true);
-        return permuted != 0 ? permuted : AllocateFactor();
+        return permuted != 0 ? permuted : AllocateFactor(true);
     }
     const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, nullptr);
     if (status == AMD_OUT_OF_MEMORY) {
@@ -62,7 +64,7 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         return OSQP_LINSYS_SOLVER_INIT_ERROR;
     }
     const c_int permuted = Permute(p, i, x, false);
-    return permuted != 0 ? permuted : AllocateFactor();
+    return permuted != 0 ? permuted : AllocateFactor(false);
 }
 
 c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x, bool natural) {
@@ -115,15 +117,21 @@ c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x, bool 
     return 0;
 }
 
-c_int SparseLdl::AllocateFactor() {
+c_int SparseLdl::AllocateFactor(bool treeKnown) {
     const auto dim = static_cast<size_t>(m_dim);
-    if (!m_Lp.Allocate(dim + 1) || !m_parent.Allocate(dim) || !m_lnz.Allocate(dim) ||
-        !m_flag.Allocate(dim) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
+    if (!m_Lp.Allocate(dim + 1) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
         !m_Y.Allocate(dim) || !m_X.Allocate(dim) || !m_place.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
-    ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
-                   m_flag.data(), nullptr, nullptr);
+    if (treeKnown) {
+        m_Lp[0] = 0;
+        for (Index k = 0; k < m_dim; ++k) {
+            m_Lp[k + 1] = m_Lp[k] + m_lnz[k];
+        }
+    } else {
+        ldl_l_symbolic(m_dim, m_Kp.data(), m_Ki.data(), m_Lp.data(), m_parent.data(), m_lnz.data(),
+                       m_flag.data(), nullptr, nullptr);
+    }
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
     if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) ||
         !m_substitution.Allocate(m_dim, m_Lp[m_dim])) {

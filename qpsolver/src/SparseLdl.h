@@ -34,7 +34,8 @@ class SparseLdl {
   private:
     // The matrix in the order m_perm gives; natural: m_perm is the identity.
     c_int Permute(const Index* p, const Index* i, const c_float* x, bool natural);
-    c_int AllocateFactor();
+    // treeKnown: m_parent and m_lnz already hold the symbolic factorisation's tree and counts.
+    c_int AllocateFactor(bool treeKnown);
 
     Index m_dim = 0;
     // Permuted upper triangle; columns keep the visiting order of the original columns.
