@@ -8,9 +8,25 @@
 namespace eis::qp {
 namespace {
 
+bool Holds(const int32_t* set, int width, c_int column) {
+    for (int k = 0; k < width; ++k) {
+        if (set[k] == column) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Merges the increasing columns of a row into the increasing set (set, width). Returns the new
 // width, or kMaxWidth + 1 (set unchanged) when the union would be wider than a block.
 int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
+    bool held = true;  // the common case: a row on the block's columns
+    for (c_int b = 0; b < count && held; ++b) {
+        held = Holds(set, width, cols[b]);
+    }
+    if (held) {
+        return width;
+    }
     int32_t merged[RowBlocks::kMaxWidth];
     int size = 0;
     int a = 0;
@@ -33,15 +49,6 @@ int Merge(int32_t* set, int width, const c_int* cols, c_int count) {
         set[k] = merged[k];
     }
     return size;
-}
-
-bool Holds(const int32_t* set, int width, c_int column) {
-    for (int k = 0; k < width; ++k) {
-        if (set[k] == column) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // rows is a multiple of kRowStep; the values of the padded rows are zero, and y has room for
