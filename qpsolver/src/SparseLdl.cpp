@@ -6,6 +6,8 @@ extern "C" {
 #include <suitesparse/ldl.h>
 }
 
+#include "qpsolver/src/BandOrder.h"
+
 namespace eis::qp {
 namespace {
 
@@ -40,6 +42,16 @@ bool NaturalOrderFillsNothing(SparseLdl::Index dim, const SparseLdl::Index* p,
     return true;
 }
 
+// A band order (a path-like problem's) is taken instead of the fill-reducing one when its factor
+// is a band the substitutions run through without indices (no row longer than their block
+// kernels) and has at most a quarter more entries than the fill-reducing order's (amdEntries, L
+// without its diagonal): streaming a band costs about half as much per entry as gathering an
+// irregular factor's terms.
+bool SuitsBand(const BandProfile& band, double amdEntries) {
+    return band.bandwidth <= Substitution::kMaxBlock + 1 &&
+           static_cast<double>(band.envelope) <= 1.25 * amdEntries;
+}
+
 }  // namespace
 
 c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
@@ -56,12 +68,24 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         const c_int permuted = Permute(p, i, x, true);
         return permuted != 0 ? permuted : AllocateFactor(true);
     }
-    const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, nullptr);
+    Buffer<Index> bandPerm;
+    BandProfile band;
+    if (!bandPerm.Allocate(size) || !BandOrder(dim, p, i, bandPerm.data()) ||
+        !ProfileOf(dim, p, i, bandPerm.data(), band)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    double info[AMD_INFO];
+    const Index status = amd_l_order(dim, p, i, m_perm.data(), nullptr, info);
     if (status == AMD_OUT_OF_MEMORY) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     if (status != AMD_OK && status != AMD_OK_BUT_JUMBLED) {
         return OSQP_LINSYS_SOLVER_INIT_ERROR;
+    }
+    if (SuitsBand(band, info[AMD_LNZ])) {
+        for (Index k = 0; k < dim; ++k) {
+            m_perm[k] = bandPerm[k];
+        }
     }
     const c_int permuted = Permute(p, i, x, false);
     return permuted != 0 ? permuted : AllocateFactor(false);

@@ -1,5 +1,6 @@
-// LDL' of a symmetric matrix given by its upper triangle: AMD ordering and the elimination tree
-// once, numeric factorisations as often as the values change.
+// LDL' of a symmetric matrix given by its upper triangle: an ordering (the matrix's own when it
+// fills nothing, a band order when its factor is a narrow band not much larger than AMD's, else
+// AMD's) and the elimination tree once, numeric factorisations as often as the values change.
 #pragma once
 
 #include <suitesparse/SuiteSparse_config.h>

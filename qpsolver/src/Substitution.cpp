@@ -30,7 +30,7 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
            runEnd.Allocate(dim) && runLength.Allocate(dim) && runCarry.Allocate(dim) &&
-           runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
+           runBlock.Allocate(dim) && runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
 }
 
 // The block of a long entry: the longest run of terms just before the last (the newest) whose
@@ -78,12 +78,15 @@ bool Substitution::Sweep::ContinuesBand(Index k, bool backward) const {
     return true;
 }
 
-// Entry k joins the last run when both are indexed runs of its length (a band is appended
-// whole, by its last entry), else opens a run.
-void Substitution::Sweep::Append(Index k, int32_t length, int8_t carry) {
-    if (carry != 0 || runs == 0 || runCarry[runs - 1] != 0 || runLength[runs - 1] != length) {
+// Entry k joins the last run when that has its length, carry and block and neither is a band (a
+// band is appended whole, by its last entry), else opens a run.
+void Substitution::Sweep::Append(Index k, int32_t length, int8_t carry, int8_t blockLength) {
+    const bool band = length != kLong && carry != 0;
+    if (band || runs == 0 || runLength[runs - 1] != length || runCarry[runs - 1] != carry ||
+        runBlock[runs - 1] != blockLength) {
         runLength[runs] = length;
         runCarry[runs] = carry;
+        runBlock[runs] = blockLength;
         ++runs;
     }
     runEnd[runs - 1] = static_cast<int32_t>(k + 1);
@@ -105,13 +108,24 @@ void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
             for (int32_t u = 0; u < Length(k); ++u) {
                 runOffset[kMaxFixed * runs + u] = static_cast<int32_t>(col[ptr[k] + u] - position);
             }
-            Append(end - 1, Length(k), static_cast<int8_t>(carry));
+            Append(end - 1, Length(k), static_cast<int8_t>(carry), 0);
             k = end;
             continue;
         }
         for (; k < end; ++k) {
             const int32_t terms = Length(k);
-            Append(k, terms <= kMaxFixed ? terms : kLong, 0);
+            if (terms <= kMaxFixed) {
+                Append(k, terms, 0, 0);
+                continue;
+            }
+            // A long entry whose newest term is the entry just before it is chained to it; when
+            // all its other terms are the block just before that, it is a band's entry.
+            const Index at = backward ? dim - 1 - k : k;
+            const Index distance = col[ptr[k + 1] - 1] - at;
+            const bool chained = distance == 1 || distance == -1;
+            const int32_t blockLength = terms - 1;
+            const bool banded = chained && block[k] == ptr[k] && blockLength <= kMaxBlock;
+            Append(k, kLong, chained ? 1 : 0, banded ? static_cast<int8_t>(blockLength) : 0);
         }
     }
 }
@@ -133,10 +147,10 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 void Substitution::Lay(const Index* Lp, const Index* Li) {
     LayForward(Lp, Li);
     LayBackward(Lp);
-    m_forward.GroupRuns(m_dim, false);
-    m_backward.GroupRuns(m_dim, true);
     m_forward.FindBlocks(m_dim, 1);
     m_backward.FindBlocks(m_dim, -1);
+    m_forward.GroupRuns(m_dim, false);
+    m_backward.GroupRuns(m_dim, true);
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
@@ -215,23 +229,9 @@ void Substitution::SetValues(const c_float* Lx, const c_float* D) {
 
 namespace {
 
-// sum - the terms begin .. end - 1 of an entry (any length), val * y[col], in the order their
-// values become final. The newest is subtracted last, on its own. The terms block .. end - 2
-// before it lie at consecutive positions (kStep apart), so they are summed without their indices,
-// in two partial sums (which vectorise); the older ones before the block are gathered by index.
+// The `length` terms v[u] * x[kStep * u] of a block, in two partial sums (which vectorise).
 template <int kStep>
-inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val, int32_t begin,
-                             int32_t block, int32_t end, const c_float* y) {
-    if (begin == end) {
-        return sum;
-    }
-    for (int32_t t = begin; t < block; ++t) {
-        sum -= val[t] * y[col[t]];
-    }
-    const int32_t last = end - 1;
-    const int32_t length = last - block;
-    const c_float* v = val + block;
-    const c_float* x = y + col[block];
+inline c_float BlockSum(const c_float* v, const c_float* x, int32_t length) {
     c_float even = 0.0;
     c_float odd = 0.0;
     int32_t u = 0;
@@ -242,7 +242,21 @@ inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val
     if (u < length) {
         even += v[u] * x[kStep * u];
     }
-    return (sum - (even + odd)) - val[last] * y[col[last]];
+    return even + odd;
+}
+
+// sum - the terms begin .. end - 1 of a long entry, val * y[col], in the order their values
+// become final. The newest is subtracted last, on its own, with the value `newest` (y at its
+// position). The terms block .. end - 2 before it lie at consecutive positions (kStep apart), so
+// they are summed without their indices; the older ones before the block are gathered by index.
+template <int kStep>
+inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val, int32_t begin,
+                             int32_t block, int32_t end, const c_float* y, c_float newest) {
+    for (int32_t t = begin; t < block; ++t) {
+        sum -= val[t] * y[col[t]];
+    }
+    const int32_t last = end - 1;
+    return (sum - BlockSum<kStep>(val + block, y + col[block], last - block)) - val[last] * newest;
 }
 
 // Entry k of a sweep works on position k forward and on dim - 1 - k backward, whose value is
@@ -325,29 +339,69 @@ void BandKernel(int32_t length, int32_t carry, const Entry<kBackward>& entry, co
     }
 }
 
-template <bool kBackward>
+// Long entries k0 .. k1 - 1. Chained: the newest term of every entry is the entry just before
+// it, whose value is carried in a register (the first one's is read from y).
+template <bool kChained, bool kBackward>
 void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* block,
              const int32_t* col, const c_float* val, Index k0, Index k1, c_float* y) {
     // Forward, a block runs up to the newest position; backward, down to it.
     constexpr int kStep = kBackward ? -1 : 1;
+    c_float held = kChained ? y[col[ptr[k0 + 1] - 1]] : 0.0;
     for (Index k = k0; k < k1; ++k) {
         const Index e = entry.Position(k);
-        y[e] = SubtractTerms<kStep>(entry.Start(y, e), col, val, ptr[k], block[k], ptr[k + 1], y);
+        const c_float newest = kChained ? held : y[col[ptr[k + 1] - 1]];
+        held = SubtractTerms<kStep>(entry.Start(y, e), col, val, ptr[k], block[k], ptr[k + 1], y,
+                                    newest);
+        y[e] = held;
     }
 }
 
-// The kernel of a run whose runLength is `length`: FixedRun<length> for lengths up to kMax, tried
-// from N upwards, else (kLong) LongRun.
+// Chained long entries k0 .. k1 - 1 of L + 1 terms each, the first at term t: a block of L
+// terms at the L positions before the newest, which is the entry just before (a band). The same
+// sums as LongRun, with the block's length fixed and its position known, so no index is read.
+template <int L, bool kBackward>
+void BlockRun(const Entry<kBackward>& entry, const c_float* val, Index k0, Index k1, int32_t t,
+              c_float* y) {
+    constexpr int kStep = kBackward ? -1 : 1;
+    c_float held = y[entry.Position(k0) - kStep];
+    for (Index k = k0; k < k1; ++k, t += L + 1) {
+        const Index e = entry.Position(k);
+        const c_float* v = val + t;
+        const c_float sum = entry.Start(y, e) - BlockSum<kStep>(v, y + e - kStep * (L + 1), L);
+        held = sum - v[L] * held;
+        y[e] = held;
+    }
+}
+
+// BlockRun<length> for lengths N .. kMax.
 template <int N, int kMax, bool kBackward>
-void RunKernel(int32_t length, const Entry<kBackward>& entry, const int32_t* ptr,
+void BlockKernel(int32_t length, const Entry<kBackward>& entry, const c_float* val, Index k0,
+                 Index k1, int32_t t, c_float* y) {
+    if constexpr (N <= kMax) {
+        if (length == N) {
+            BlockRun<N>(entry, val, k0, k1, t, y);
+        } else {
+            BlockKernel<N + 1, kMax>(length, entry, val, k0, k1, t, y);
+        }
+    }
+}
+
+// The kernel of an indexed run whose runLength is `length`: FixedRun<length> for lengths up to
+// kMax, tried from N upwards, else (kLong) LongRun, chained or not.
+template <int N, int kMax, bool kBackward>
+void RunKernel(int32_t length, bool chained, const Entry<kBackward>& entry, const int32_t* ptr,
                const int32_t* block, const int32_t* col, const c_float* val, Index k0, Index k1,
                c_float* y) {
     if constexpr (N > kMax) {
-        LongRun(entry, ptr, block, col, val, k0, k1, y);
+        if (chained) {
+            LongRun<true>(entry, ptr, block, col, val, k0, k1, y);
+        } else {
+            LongRun<false>(entry, ptr, block, col, val, k0, k1, y);
+        }
     } else if (length == N) {
         FixedRun<N>(entry, col, val, k0, k1, ptr[k0], y);
     } else {
-        RunKernel<N + 1, kMax>(length, entry, ptr, block, col, val, k0, k1, y);
+        RunKernel<N + 1, kMax>(length, chained, entry, ptr, block, col, val, k0, k1, y);
     }
 }
 
@@ -362,13 +416,16 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
     Index k0 = 0;
     for (int32_t r = 0; r < sweep.runs; ++r) {
         const Index k1 = sweep.runEnd[r];
-        if (sweep.runCarry[r] != 0) {
-            BandKernel<1, 1, kMaxFixed, kMaxCarry>(sweep.runLength[r], sweep.runCarry[r], entry,
+        const int32_t length = sweep.runLength[r];
+        if (length != kLong && sweep.runCarry[r] != 0) {
+            BandKernel<1, 1, kMaxFixed, kMaxCarry>(length, sweep.runCarry[r], entry,
                                                    sweep.runOffset.data() + kMaxFixed * r, val, k0,
                                                    k1, ptr[k0], y);
+        } else if (sweep.runBlock[r] != 0) {
+            BlockKernel<1, kMaxBlock>(sweep.runBlock[r], entry, val, k0, k1, ptr[k0], y);
         } else {
-            RunKernel<0, kMaxFixed>(sweep.runLength[r], entry, ptr, sweep.block.data(), col, val,
-                                    k0, k1, y);
+            RunKernel<0, kMaxFixed>(length, sweep.runCarry[r] != 0, entry, ptr, sweep.block.data(),
+                                    col, val, k0, k1, y);
         }
         k0 = k1;
     }

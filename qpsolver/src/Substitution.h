@@ -36,6 +36,9 @@ class Substitution {
     void SetValues(const c_float* Lx, const c_float* D);
     // y <- L'^-1 D^-1 L^-1 y, y relabelled as PositionOf says.
     void Solve(c_float* y) const;
+    // Longest run of consecutive positions before an entry's newest term that a band kernel
+    // takes without indices: a band of width kMaxBlock + 1 is solved by those kernels throughout.
+    static constexpr int32_t kMaxBlock = 16;
 
   private:
     // One substitution on the relabelled vector: entry k of the sweep gets terms ptr[k] ..
@@ -48,12 +51,22 @@ class Substitution {
     // interleaved by level). Its newest term is then the value the run itself computed a fixed
     // number of entries before: the band kernel carries it in a register instead of storing and
     // reloading it, which takes the store forwarding off the chain of dependent operations.
+    //
+    // A run of long entries is chained when every entry's newest term is the entry just before
+    // it (a near-chain elimination tree), whose value is carried the same way; and it is a wide
+    // band's when, besides, each entry's other terms are the same number of positions just
+    // before the newest: that kernel reads no index at all.
     struct Sweep {
         Buffer<int32_t> ptr, col;
         Buffer<c_float> val;
         Buffer<Index> slot;                 // position in L -> term index
         Buffer<int32_t> runEnd, runLength;  // run r: entries runEnd[r - 1] .. runEnd[r] - 1
-        Buffer<int8_t> runCarry;    // band r: distance (in entries) of the newest term; else 0
+        // Band r: distance (in entries) of the newest term. Long run r: 1 when chained (every
+        // entry's newest term is the entry before it). Otherwise 0.
+        Buffer<int8_t> runCarry;
+        // Long run r of a band: every entry's other terms are the runBlock[r] positions just
+        // before its newest one. Otherwise 0.
+        Buffer<int8_t> runBlock;
         Buffer<int32_t> runOffset;  // band r: term u at position + runOffset[kMaxFixed * r + u]
         int32_t runs = 0;
         // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
@@ -66,7 +79,7 @@ class Substitution {
         int32_t Length(Index k) const { return ptr[k + 1] - ptr[k]; }
         int32_t Carry(Index k, Index position) const;
         bool ContinuesBand(Index k, bool backward) const;
-        void Append(Index k, int32_t length, int8_t carry);
+        void Append(Index k, int32_t length, int8_t carry, int8_t blockLength);
     };
     static constexpr int32_t kMaxFixed = 4;  // longest entry with its own kernel
     static constexpr int32_t kLong = -1;     // run length of the longer entries (any length)

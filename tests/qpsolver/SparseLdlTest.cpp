@@ -1,7 +1,8 @@
 // The sparse LDL' solve on patterns that exercise every substitution kernel: entries without
 // terms, short entries of each fixed length, long entries with and without a run of consecutive
 // positions, bands (one chain, and several side by side, also of unequal lengths, which leaves a
-// band a number of entries that is no multiple of its chains), and random couplings.
+// band a number of entries that is no multiple of its chains; wide bands in their own order and
+// scrambled, which a band order recovers), and random couplings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +21,11 @@ using Index = SparseLdl::Index;
 struct PatternCase {
     const char* name;
     Index dim;
-    Index blocks;     // independent diagonal blocks
-    Index bandwidth;  // couplings within a block to the next `bandwidth` indices
-    Index random;     // extra couplings per column to random later indices of the block
-    Index first = 0;  // size of a first block before the `blocks` equal ones (0: none)
+    Index blocks;            // independent diagonal blocks
+    Index bandwidth;         // couplings within a block to the next `bandwidth` indices
+    Index random;            // extra couplings per column to random later indices of the block
+    Index first = 0;         // size of a first block before the `blocks` equal ones (0: none)
+    bool scrambled = false;  // indices shuffled, so that only a band order finds the band again
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
@@ -55,6 +57,20 @@ UpperMatrix MakeMatrix(const PatternCase& c, std::mt19937& rng) {
         for (const Index k : partners) {
             a[j][k] = a[k][j] = value(rng);
         }
+    }
+    if (c.scrambled) {
+        std::vector<Index> label(c.dim);
+        for (Index k = 0; k < c.dim; ++k) {
+            label[k] = k;
+        }
+        std::shuffle(label.begin(), label.end(), rng);
+        std::vector<std::vector<c_float>> shuffled(c.dim, std::vector<c_float>(c.dim, 0.0));
+        for (Index r = 0; r < c.dim; ++r) {
+            for (Index k = 0; k < c.dim; ++k) {
+                shuffled[label[r]][label[k]] = a[r][k];
+            }
+        }
+        a = shuffled;
     }
     UpperMatrix m;
     for (Index j = 0; j < c.dim; ++j) {
@@ -122,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"tridiagonal_chains_of_21_and_10", 31, 1, 1, 0, 21},
                       PatternCase{"band4", 60, 1, 4, 0}, PatternCase{"band9", 120, 1, 9, 0},
                       PatternCase{"band6_random", 150, 2, 6, 2},
+                      PatternCase{"scrambled_band9", 120, 1, 9, 0, 0, true},
+                      PatternCase{"scrambled_band16", 90, 1, 16, 0, 0, true},
                       PatternCase{"random", 80, 1, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
