@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "qpsolver/src/Pair.h"
+
 namespace eis::qp {
 namespace {
 
@@ -30,7 +32,8 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
            runEnd.Allocate(dim) && runLength.Allocate(dim) && runCarry.Allocate(dim) &&
-           runBlock.Allocate(dim) && runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
+           runBlock.Allocate(dim) && runLanes.Allocate(dim) && relabel.Allocate(nnz) &&
+           runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
 }
 
 // The block of a long entry: the longest run of terms just before the last (the newest) whose
@@ -87,6 +90,7 @@ void Substitution::Sweep::Append(Index k, int32_t length, int8_t carry, int8_t b
         runLength[runs] = length;
         runCarry[runs] = carry;
         runBlock[runs] = blockLength;
+        runLanes[runs] = 0;
         ++runs;
     }
     runEnd[runs - 1] = static_cast<int32_t>(k + 1);
@@ -105,10 +109,14 @@ void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
         const Index position = backward ? dim - 1 - k : k;
         const int32_t carry = Carry(k, position);
         if (end - k >= kMinBand && carry != 0) {
+            bool lanes = carry > 1;
             for (int32_t u = 0; u < Length(k); ++u) {
-                runOffset[kMaxFixed * runs + u] = static_cast<int32_t>(col[ptr[k] + u] - position);
+                const auto offset = static_cast<int32_t>(col[ptr[k] + u] - position);
+                runOffset[kMaxFixed * runs + u] = offset;
+                lanes = lanes && offset % carry == 0;
             }
             Append(end - 1, Length(k), static_cast<int8_t>(carry), 0);
+            runLanes[runs - 1] = lanes ? 1 : 0;
             k = end;
             continue;
         }
@@ -144,6 +152,38 @@ bool Substitution::Allocate(Index dim, Index nnz) {
            m_forward.Allocate(n, terms) && m_backward.Allocate(n, terms);
 }
 
+// A band run of W interleaved chains takes its entries W at a time (a group), one entry of each
+// chain, at W consecutive positions. Lane l of a group is the chain at the group's lowest
+// position + l (forward entry l of the group, backward entry W - 1 - l). Its values are laid out
+// term by term, the lanes side by side: term u of lane l at u * W + l from the group's first
+// value, so that two lanes load their values, their terms (all distances being multiples of W,
+// the pair a group wrote before) and their right-hand sides as pairs. The entries after the last
+// whole group keep the layout of the others, entry after entry.
+void Substitution::Sweep::LayLanes(Index nnz, bool backward) {
+    for (Index t = 0; t < nnz; ++t) {
+        relabel[t] = static_cast<int32_t>(t);
+    }
+    Index k0 = 0;
+    for (int32_t r = 0; r < runs; ++r) {
+        const Index k1 = runEnd[r];
+        const int32_t n = runLength[r];
+        const int32_t w = runCarry[r];
+        for (Index g = 0; runLanes[r] != 0 && g < (k1 - k0) / w; ++g) {
+            const int32_t first = static_cast<int32_t>(ptr[k0] + g * w * n);
+            for (int32_t e = 0; e < w; ++e) {
+                const int32_t lane = backward ? w - 1 - e : e;
+                for (int32_t u = 0; u < n; ++u) {
+                    relabel[first + e * n + u] = first + u * w + lane;
+                }
+            }
+        }
+        k0 = k1;
+    }
+    for (Index p = 0; p < nnz; ++p) {
+        slot[p] = relabel[slot[p]];
+    }
+}
+
 void Substitution::Lay(const Index* Lp, const Index* Li) {
     LayForward(Lp, Li);
     LayBackward(Lp);
@@ -151,6 +191,8 @@ void Substitution::Lay(const Index* Lp, const Index* Li) {
     m_backward.FindBlocks(m_dim, -1);
     m_forward.GroupRuns(m_dim, false);
     m_backward.GroupRuns(m_dim, true);
+    m_forward.LayLanes(m_nnz, false);
+    m_backward.LayLanes(m_nnz, true);
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
@@ -288,6 +330,18 @@ void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* 
 // distance offset[u] from the entry's position, the newest (u = N - 1) W entries back. Entries
 // go W at a time; entry w of a group takes its newest term from held[w], the value entry w of
 // the group before computed (or, for the first group, read from y).
+template <int N, bool kBackward>
+c_float BandEntry(const Entry<kBackward>& entry, const Index* d, const c_float* v, Index e,
+                  c_float newest, c_float* y) {
+    c_float sum = entry.Start(y, e);
+    for (int u = 0; u + 1 < N; ++u) {
+        sum -= v[u] * y[e + d[u]];
+    }
+    sum -= v[N - 1] * newest;
+    y[e] = sum;
+    return sum;
+}
+
 template <int N, int W, bool kBackward>
 void BandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
              Index k1, int32_t t, c_float* y) {
@@ -302,38 +356,114 @@ void BandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float
     Index k = k0;
     for (; k + W <= k1; k += W) {
         for (int w = 0; w < W; ++w, t += N) {
-            const Index e = entry.Position(k + w);
-            c_float sum = entry.Start(y, e);
-            for (int u = 0; u + 1 < N; ++u) {
-                sum -= val[t + u] * y[e + d[u]];
-            }
-            sum -= val[t + N - 1] * held[w];
-            held[w] = sum;
-            y[e] = sum;
+            held[w] = BandEntry<N>(entry, d, val + t, entry.Position(k + w), held[w], y);
         }
     }
     for (int w = 0; k < k1; ++k, ++w, t += N) {
-        const Index e = entry.Position(k);
-        c_float sum = entry.Start(y, e);
-        for (int u = 0; u + 1 < N; ++u) {
-            sum -= val[t + u] * y[e + d[u]];
-        }
-        y[e] = sum - val[t + N - 1] * held[w];
+        BandEntry<N>(entry, d, val + t, entry.Position(k), held[w], y);
     }
 }
 
-// BandRun<length, carry>, lengths 1 .. kMaxN and carries 1 .. kMaxW, tried from (N, W) upwards.
+// One or two lanes of a group as one value: c_float or Pair.
+template <int kCount>
+struct Lanes {
+    using V = Pair;
+    static V Get(const c_float* p) { return Load(p); }
+    static void Put(c_float* p, V v) { Store(p, v); }
+};
+template <>
+struct Lanes<1> {
+    using V = c_float;
+    static V Get(const c_float* p) { return *p; }
+    static void Put(c_float* p, V v) { *p = v; }
+};
+
+// BandEntry for kCount lanes at once, the first at position `at`, its values from v (term u at
+// u * W), the newest term's values in `newest`.
+template <int kCount, int N, int W, bool kBackward>
+typename Lanes<kCount>::V LaneEntries(const Entry<kBackward>& entry, const Index* d,
+                                      const c_float* v, Index at, typename Lanes<kCount>::V newest,
+                                      c_float* y) {
+    using L = Lanes<kCount>;
+    typename L::V sum = L::Get(y + at);
+    if (kBackward) {
+        sum = sum * L::Get(entry.dinv + at);
+    }
+    for (int u = 0; u + 1 < N; ++u) {
+        sum -= L::Get(v + u * W) * L::Get(y + at + d[u]);
+    }
+    sum -= L::Get(v + (N - 1) * W) * newest;
+    L::Put(y + at, sum);
+    return sum;
+}
+
+// BandRun on a band laid out in lanes (see LayLanes): the same operations on every entry, two
+// chains at a time.
+template <int N, int W, bool kBackward>
+void LaneBandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
+                 Index k1, int32_t t, c_float* y) {
+    static_assert(W >= 2, "lanes need two chains or more");
+    constexpr int kPairs = W / 2;
+    Index d[N];
+    for (int u = 0; u < N; ++u) {
+        d[u] = offset[u];
+    }
+    // Lane l of the group starting at entry k sits at Lowest(k) + l.
+    auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
+    Pair held[kPairs];
+    c_float heldOdd = 0.0;
+    if (k0 + W <= k1) {
+        const Index low = lowest(k0);
+        for (int q = 0; q < kPairs; ++q) {
+            held[q] = Load(y + low + 2 * q + d[N - 1]);
+        }
+        heldOdd = W % 2 != 0 ? y[low + W - 1 + d[N - 1]] : 0.0;
+    }
+    Index k = k0;
+    for (; k + W <= k1; k += W, t += W * N) {
+        const Index low = lowest(k);
+        for (int q = 0; q < kPairs; ++q) {
+            held[q] = LaneEntries<2, N, W>(entry, d, val + t + 2 * q, low + 2 * q, held[q], y);
+        }
+        if constexpr (W % 2 != 0) {
+            heldOdd = LaneEntries<1, N, W>(entry, d, val + t + W - 1, low + W - 1, heldOdd, y);
+        }
+    }
+    if (k == k0) {  // not one whole group: the plain kernel
+        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+        return;
+    }
+    // The entries after the last whole group, entry after entry; entry w's newest term is lane
+    // w of the last group forward, lane W - 1 - w backward.
+    for (int w = 0; k < k1; ++k, ++w, t += N) {
+        const int lane = kBackward ? W - 1 - w : w;
+        const c_float newest = lane < 2 * kPairs ? held[lane / 2][lane % 2] : heldOdd;
+        BandEntry<N>(entry, d, val + t, entry.Position(k), newest, y);
+    }
+}
+
+// BandRun<length, carry> (LaneBandRun with lanes), lengths 1 .. kMaxN and carries 1 .. kMaxW,
+// tried from (N, W) upwards.
 template <int N, int W, int kMaxN, int kMaxW, bool kBackward>
-void BandKernel(int32_t length, int32_t carry, const Entry<kBackward>& entry, const int32_t* offset,
-                const c_float* val, Index k0, Index k1, int32_t t, c_float* y) {
+void BandKernel(int32_t length, int32_t carry, bool lanes, const Entry<kBackward>& entry,
+                const int32_t* offset, const c_float* val, Index k0, Index k1, int32_t t,
+                c_float* y) {
     if constexpr (N <= kMaxN) {
         if (length != N) {
-            BandKernel<N + 1, W, kMaxN, kMaxW>(length, carry, entry, offset, val, k0, k1, t, y);
+            BandKernel<N + 1, W, kMaxN, kMaxW>(length, carry, lanes, entry, offset, val, k0, k1, t,
+                                               y);
         } else if constexpr (W <= kMaxW) {
-            if (carry == W) {
-                BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+            if (carry != W) {
+                BandKernel<N, W + 1, kMaxN, kMaxW>(length, carry, lanes, entry, offset, val, k0, k1,
+                                                   t, y);
+            } else if constexpr (W > 1) {
+                if (lanes) {
+                    LaneBandRun<N, W>(entry, offset, val, k0, k1, t, y);
+                } else {
+                    BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+                }
             } else {
-                BandKernel<N, W + 1, kMaxN, kMaxW>(length, carry, entry, offset, val, k0, k1, t, y);
+                BandRun<N, W>(entry, offset, val, k0, k1, t, y);
             }
         }
     }
@@ -418,9 +548,9 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
         const Index k1 = sweep.runEnd[r];
         const int32_t length = sweep.runLength[r];
         if (length != kLong && sweep.runCarry[r] != 0) {
-            BandKernel<1, 1, kMaxFixed, kMaxCarry>(length, sweep.runCarry[r], entry,
-                                                   sweep.runOffset.data() + kMaxFixed * r, val, k0,
-                                                   k1, ptr[k0], y);
+            BandKernel<1, 1, kMaxFixed, kMaxCarry>(
+                length, sweep.runCarry[r], sweep.runLanes[r] != 0, entry,
+                sweep.runOffset.data() + kMaxFixed * r, val, k0, k1, ptr[k0], y);
         } else if (sweep.runBlock[r] != 0) {
             BlockKernel<1, kMaxBlock>(sweep.runBlock[r], entry, val, k0, k1, ptr[k0], y);
         } else {

@@ -68,12 +68,17 @@ class Substitution {
         // before its newest one. Otherwise 0.
         Buffer<int8_t> runBlock;
         Buffer<int32_t> runOffset;  // band r: term u at position + runOffset[kMaxFixed * r + u]
+        // Band r of interleaved chains (its newest term 2 .. kMaxCarry entries back, every
+        // distance a multiple of that) keeps its values in lanes: see LayLanes.
+        Buffer<int8_t> runLanes;
+        Buffer<int32_t> relabel;  // work of LayLanes, by term
         int32_t runs = 0;
         // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
         Buffer<int32_t> block;
         bool Allocate(size_t dim, size_t nnz);
         void GroupRuns(Index dim, bool backward);
         void FindBlocks(Index dim, int32_t step);
+        void LayLanes(Index nnz, bool backward);
 
       private:
         int32_t Length(Index k) const { return ptr[k + 1] - ptr[k]; }
