@@ -78,8 +78,32 @@ void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __r
     }
 }
 
-// The same for rows given (A x)_i and one rho, two rows at a time: the same operations on each
-// row, in explicit vectors so that short runs need no set-up of their own.
+// The same for two rows given (A x)_i in ax, in explicit vectors: z and y (and dy) at i and i + 1
+// updated; returns their next diag(rho) b_z.
+template <bool kKeepDeltaY>
+inline Pair UpdateRowPair(Pair ax, Pair a, Pair b, Pair r, Pair ri, const c_float* __restrict l,
+                          const c_float* __restrict u, c_float* __restrict z, c_float* __restrict y,
+                          c_float* __restrict dy) {
+    const Pair zPrev = Load(z);
+    const Pair yPrev = Load(y);
+    const Pair relaxed = a * ax + b * zPrev;
+    const Pair v = relaxed + ri * yPrev;
+    const Pair lo = Load(l);
+    const Pair up = Load(u);
+    const Pair lower = v > lo ? v : lo;
+    const Pair zi = lower < up ? lower : up;
+    Store(z, zi);
+    const Pair step = r * (relaxed - zi);
+    if (kKeepDeltaY) {
+        Store(dy, step);
+    }
+    const Pair yi = yPrev + step;
+    Store(y, yi);
+    return r * zi - yi;
+}
+
+// Rows given (A x)_i and one rho, two rows at a time, so that short runs need no set-up of their
+// own.
 template <bool kKeepDeltaY>
 void UpdateRowPairs(c_int count, c_float alpha, c_float beta, c_float rho, c_float rhoInv,
                     const c_float* __restrict l, const c_float* __restrict u,
@@ -91,22 +115,8 @@ void UpdateRowPairs(c_int count, c_float alpha, c_float beta, c_float rho, c_flo
     const Pair ri = Both(rhoInv);
     c_int i = 0;
     for (; i + 2 <= count; i += 2) {
-        const Pair zPrev = Load(z + i);
-        const Pair yPrev = Load(y + i);
-        const Pair relaxed = a * Load(rows + i) + b * zPrev;
-        const Pair v = relaxed + ri * yPrev;
-        const Pair lo = Load(l + i);
-        const Pair up = Load(u + i);
-        const Pair lower = v > lo ? v : lo;
-        const Pair zi = lower < up ? lower : up;
-        Store(z + i, zi);
-        const Pair step = r * (relaxed - zi);
-        if (kKeepDeltaY) {
-            Store(dy + i, step);
-        }
-        const Pair yi = yPrev + step;
-        Store(y + i, yi);
-        Store(rows + i, r * zi - yi);
+        Store(rows + i, UpdateRowPair<kKeepDeltaY>(Load(rows + i), a, b, r, ri, l + i, u + i, z + i,
+                                                   y + i, kKeepDeltaY ? dy + i : nullptr));
     }
     if (i < count) {
         UpdateRowRange<false, kKeepDeltaY, true>(count - i, alpha, beta, &rho, &rhoInv, l + i,
@@ -144,7 +154,34 @@ void UpdateAllRows(KktLdl& system, const RowArrays& a, c_int m) {
     UpdateRows<true>(a, m, system.RowSource());
 }
 
+// Rows of one entry each: the row pass inside the products' own pass, rho per row.
+template <bool kKeepDeltaY>
+void UpdateSingleRows(ReducedLdl& system, const RowArrays& a) {
+    const Pair alpha = Both(a.alpha);
+    const Pair beta = Both(a.beta);
+    system.UpdateSingleRows(
+        [&](c_int i, Pair ax) {
+            return UpdateRowPair<kKeepDeltaY>(ax, alpha, beta, Load(a.rho + i), Load(a.rhoInv + i),
+                                              a.l + i, a.u + i, a.z + i, a.y + i,
+                                              kKeepDeltaY ? a.dy + i : nullptr);
+        },
+        [&](c_int i, c_float ax) {
+            UpdateRowRange<false, kKeepDeltaY, false>(1, a.alpha, a.beta, a.rho + i, a.rhoInv + i,
+                                                      a.l + i, a.u + i, &ax, a.z + i, a.y + i,
+                                                      kKeepDeltaY ? a.dy + i : nullptr);
+            return ax;
+        });
+}
+
 void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
+    if (system.SinglesOnly()) {
+        if (a.dy != nullptr) {
+            UpdateSingleRows<true>(system, a);
+        } else {
+            UpdateSingleRows<false>(system, a);
+        }
+        return;
+    }
     const RhoRuns& runs = system.Runs();
     system.UpdateRows([&a, &runs, m](c_float* rows) {
         if (!runs.Worthwhile()) {

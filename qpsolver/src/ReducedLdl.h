@@ -10,6 +10,7 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
+#include "qpsolver/src/Pair.h"
 #include "qpsolver/src/RhoRuns.h"
 #include "qpsolver/src/RowBlocks.h"
 #include "qpsolver/src/RowMajor.h"
@@ -42,6 +43,12 @@ class ReducedLdl final : public LinearSystem {
     static constexpr bool kSolvesNu = false;
     template <typename RowStep>
     void UpdateRows(RowStep&& step);
+    // The same when every row of A has one entry, in one pass over the rows: pairs(i, ax) takes
+    // rows i and i + 1 with their (A x) and returns their next diag(rho) b_z, single(i, ax) a
+    // last odd row.
+    bool SinglesOnly() const { return m_blocks.SinglesOnly(); }
+    template <typename PairStep, typename SingleStep>
+    void UpdateSingleRows(PairStep&& pairs, SingleStep&& single);
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
     // Runs of equal rho over the rows, for the row pass.
     const RhoRuns& Runs() const { return m_runs; }
@@ -80,6 +87,33 @@ void ReducedLdl::UpdateRows(RowStep&& step) {
     m_blocks.Multiply(m_ldl.Work(), t, RowBlocks::Order::kSolve);  // x of the last solve
     step(t);
     m_blocks.MultiplyTransposed(t, m_atb.data(), RowBlocks::Order::kSolve);
+}
+
+// (A x)_i = 0.0 + a_i x_c and (A' t)_c += a_i t_i in row order, as the row blocks' products
+// take them.
+template <typename PairStep, typename SingleStep>
+void ReducedLdl::UpdateSingleRows(PairStep&& pairs, SingleStep&& single) {
+    const c_float* __restrict a = m_blocks.SingleValues();
+    const int32_t* __restrict col = m_blocks.SingleColumns(RowBlocks::Order::kSolve);
+    const c_float* __restrict x = m_ldl.Work();
+    c_float* __restrict atb = m_atb.data();
+    const c_int m = m_m;
+    for (c_int j = 0; j < m_n; ++j) {
+        atb[j] = 0.0;
+    }
+    c_int i = 0;
+    for (; i + 2 <= m; i += 2) {
+        const int32_t c0 = col[i];
+        const int32_t c1 = col[i + 1];
+        const Pair ai = Load(a + i);
+        const Pair next = pairs(i, Pair{0.0, 0.0} + ai * Pair{x[c0], x[c1]});
+        const Pair terms = ai * next;
+        atb[c0] += terms[0];
+        atb[c1] += terms[1];
+    }
+    if (i < m) {
+        atb[col[i]] += a[i] * single(i, 0.0 + a[i] * x[col[i]]);
+    }
 }
 
 }  // namespace eis::qp

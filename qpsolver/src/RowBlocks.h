@@ -41,6 +41,15 @@ class RowBlocks {
     // Values held, padding included: what the products read.
     c_int StoredValues() const { return m_valStart[m_count]; }
 
+    // Every row has one entry (a box on the variables): row i's value is SingleValues()[i], its
+    // column SingleColumns(order)[i], for a caller that takes both products within its own pass
+    // over the rows.
+    bool SinglesOnly() const { return !m_dense; }
+    const c_float* SingleValues() const { return m_val.data(); }
+    const int32_t* SingleColumns(Order order) const {
+        return order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
+    }
+
     // y = A x (m entries).
     void Multiply(const c_float* x, c_float* y, Order order) const;
     // y = A' t (n entries). Sums in the block set's own scratch.
