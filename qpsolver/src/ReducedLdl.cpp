@@ -163,26 +163,35 @@ void ReducedLdl::Prepare(const StepRhs& rhs) {
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
     const c_float* __restrict atb = m_atb.data();
-    const c_float* __restrict x = m_x.data();
+    c_float* __restrict x = m_x.data();
     const c_float* __restrict q = m_q.data();
     const c_float sigma = rhs.sigma;
-    c_float* __restrict w = m_ldl.Work();
-    for (c_int k = 0; k < m_n; ++k) {
-        w[k] = atb[k] + (sigma * x[k] - q[k]);
+    c_float* __restrict w = m_ldl.Work();  // x~ of the last solve, for a pending relaxation
+    if (m_relax.pending) {
+        const c_float alpha = m_relax.alpha;
+        const c_float beta = m_relax.beta;
+        for (c_int k = 0; k < m_n; ++k) {
+            const c_float next = alpha * w[k] + beta * x[k];
+            x[k] = next;
+            w[k] = atb[k] + (sigma * next - q[k]);
+        }
+        m_relax.pending = false;
+    } else {
+        for (c_int k = 0; k < m_n; ++k) {
+            w[k] = atb[k] + (sigma * x[k] - q[k]);
+        }
     }
     m_ldl.SolvePermuted(w);
     return w;
 }
 
 void ReducedLdl::RelaxX(c_float alpha, c_float beta, c_float* x, c_float* dx) {
-    const c_float* __restrict xt = m_ldl.Work();
-    c_float* __restrict held = m_x.data();
     if (x == nullptr) {
-        for (c_int k = 0; k < m_n; ++k) {
-            held[k] = alpha * xt[k] + beta * held[k];
-        }
+        m_relax = PendingRelaxation{true, alpha, beta};
         return;
     }
+    const c_float* __restrict xt = m_ldl.Work();
+    c_float* __restrict held = m_x.data();
     for (c_int k = 0; k < m_n; ++k) {
         const c_float next = alpha * xt[k] + beta * held[k];
         const int32_t j = m_original[k];

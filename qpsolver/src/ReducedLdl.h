@@ -34,8 +34,10 @@ class ReducedLdl final : public LinearSystem {
     void Prepare(const StepRhs& rhs);
     // x~ = M^-1 (b_x + A' diag(rho) b_z) with the x and q held; rhs gives sigma only.
     const c_float* SolveX(const StepRhs& rhs);
-    // x <- alpha x~ + beta x on the x held. With x given, also writes the new x there and its
-    // step into dx, both in the variables' order.
+    // x <- alpha x~ + beta x on the x held. With x given, at once, and the new x is also written
+    // there and its step into dx, both in the variables' order. Without, the relaxation waits
+    // for the next SolveX, which takes it in the same pass as the right-hand side (x~ stays in
+    // the work vector until then; a Prepare comes only after a step that wrote x).
     void RelaxX(c_float alpha, c_float beta, c_float* x, c_float* dx);
     // The row pass: (A x)_i of the last solve into a buffer rows, then step(rows), which turns
     // them into the next step's diag(rho) b_z, then A' diag(rho) b_z from them.
@@ -77,6 +79,12 @@ class ReducedLdl final : public LinearSystem {
     Buffer<c_float> m_t;       // per row: A x of the last solve, then diag(rho) b_z of the next
     Buffer<c_float> m_atb;     // A' diag(rho) b_z, in the solve's order
     Buffer<c_float> m_x, m_q;  // the iterate x and the cost q, in the solve's order
+    // A relaxation of m_x by x~ left to the next SolveX.
+    struct PendingRelaxation {
+        bool pending = false;
+        c_float alpha = 0.0;
+        c_float beta = 0.0;
+    } m_relax;
     RhoRuns m_runs;
     SparseLdl m_ldl;
 };
