@@ -64,8 +64,9 @@ void BM_WarmSolve(benchmark::State& state) {
     Report(state, work.get());
 }
 
-// The camera45 fixture, for comparison with the reference figures recorded with it.
-void BM_Camera45SetupAndSolve(benchmark::State& state) {
+// The camera45 fixture, for comparison with the reference figures recorded with it. Without
+// solve, setup and cleanup alone: the fixed cost of a window.
+void Camera45(benchmark::State& state, bool solve) {
     QpProblem problem;
     if (!LoadFixture("camera45.txt", problem)) {
         state.SkipWithError("fixture missing");
@@ -75,25 +76,22 @@ void BM_Camera45SetupAndSolve(benchmark::State& state) {
     Workspace work;
     for (auto _ : state) {
         work = Make(problem, settings, state.range(0));
-        osqp_solve(work.get());
+        if (solve) {
+            osqp_solve(work.get());
+        }
         benchmark::DoNotOptimize(work->solution->x[0]);
     }
-    Report(state, work.get());
+    if (solve) {
+        Report(state, work.get());
+    }
 }
 
-// Setup and cleanup alone on camera45: the fixed cost of a window, without iterations.
+void BM_Camera45SetupAndSolve(benchmark::State& state) {
+    Camera45(state, true);
+}
+
 void BM_Camera45Setup(benchmark::State& state) {
-    QpProblem problem;
-    if (!LoadFixture("camera45.txt", problem)) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
-    const OSQPSettings settings = SmootherSettings();
-    Workspace work;
-    for (auto _ : state) {
-        work = Make(problem, settings, state.range(0));
-        benchmark::DoNotOptimize(work.get());
-    }
+    Camera45(state, false);
 }
 
 #ifndef EIS_QP_EXTERNAL
