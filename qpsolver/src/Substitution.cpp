@@ -126,14 +126,14 @@ void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
                 Append(k, terms, 0, 0);
                 continue;
             }
-            // A long entry whose newest term is the entry just before it is chained to it; when
-            // all its other terms are the block just before that, it is a band's entry.
+            // A long entry is a wide band's when its newest term is the entry just before it and
+            // all its other terms are the block just before that.
             const Index at = backward ? dim - 1 - k : k;
             const Index distance = col[ptr[k + 1] - 1] - at;
-            const bool chained = distance == 1 || distance == -1;
             const int32_t blockLength = terms - 1;
-            const bool banded = chained && block[k] == ptr[k] && blockLength <= kMaxBlock;
-            Append(k, kLong, chained ? 1 : 0, banded ? static_cast<int8_t>(blockLength) : 0);
+            const bool banded =
+                (distance == 1 || distance == -1) && block[k] == ptr[k] && blockLength <= kMaxBlock;
+            Append(k, kLong, 0, banded ? static_cast<int8_t>(blockLength) : 0);
         }
     }
 }
@@ -288,17 +288,18 @@ inline c_float BlockSum(const c_float* v, const c_float* x, int32_t length) {
 }
 
 // sum - the terms begin .. end - 1 of a long entry, val * y[col], in the order their values
-// become final. The newest is subtracted last, on its own, with the value `newest` (y at its
-// position). The terms block .. end - 2 before it lie at consecutive positions (kStep apart), so
-// they are summed without their indices; the older ones before the block are gathered by index.
+// become final. The newest is subtracted last, on its own. The terms block .. end - 2 before it
+// lie at consecutive positions (kStep apart), so they are summed without their indices; the older
+// ones before the block are gathered by index.
 template <int kStep>
 inline c_float SubtractTerms(c_float sum, const int32_t* col, const c_float* val, int32_t begin,
-                             int32_t block, int32_t end, const c_float* y, c_float newest) {
+                             int32_t block, int32_t end, const c_float* y) {
     for (int32_t t = begin; t < block; ++t) {
         sum -= val[t] * y[col[t]];
     }
     const int32_t last = end - 1;
-    return (sum - BlockSum<kStep>(val + block, y + col[block], last - block)) - val[last] * newest;
+    return (sum - BlockSum<kStep>(val + block, y + col[block], last - block)) -
+           val[last] * y[col[last]];
 }
 
 // Entry k of a sweep works on position k forward and on dim - 1 - k backward, whose value is
@@ -326,10 +327,8 @@ void FixedRun(const Entry<kBackward>& entry, const int32_t* col, const c_float* 
     }
 }
 
-// Entries k0 .. k1 - 1 of a band: N terms each, the first at term t, term u of every entry at
-// distance offset[u] from the entry's position, the newest (u = N - 1) W entries back. Entries
-// go W at a time; entry w of a group takes its newest term from held[w], the value entry w of
-// the group before computed (or, for the first group, read from y).
+// Entry of a band at position e, its N values from v, term u at e + d[u] but the newest (u = N - 1)
+// given by value. Returns the entry's value.
 template <int N, bool kBackward>
 c_float BandEntry(const Entry<kBackward>& entry, const Index* d, const c_float* v, Index e,
                   c_float newest, c_float* y) {
@@ -342,6 +341,10 @@ c_float BandEntry(const Entry<kBackward>& entry, const Index* d, const c_float* 
     return sum;
 }
 
+// Entries k0 .. k1 - 1 of a band: N terms each, the first at term t, term u of every entry at
+// distance offset[u] from the entry's position, the newest (u = N - 1) W entries back. Entries
+// go W at a time; entry w of a group takes its newest term from held[w], the value entry w of
+// the group before computed (or, for the first group, read from y).
 template <int N, int W, bool kBackward>
 void BandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
              Index k1, int32_t t, c_float* y) {
@@ -463,32 +466,27 @@ void BandKernel(int32_t length, int32_t carry, bool lanes, const Entry<kBackward
                     BandRun<N, W>(entry, offset, val, k0, k1, t, y);
                 }
             } else {
-                BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+                BandRun<N, W>(entry, offset, val, k0, k1, t, y);  // one chain has no lanes
             }
         }
     }
 }
 
-// Long entries k0 .. k1 - 1. Chained: the newest term of every entry is the entry just before
-// it, whose value is carried in a register (the first one's is read from y).
-template <bool kChained, bool kBackward>
+template <bool kBackward>
 void LongRun(const Entry<kBackward>& entry, const int32_t* ptr, const int32_t* block,
              const int32_t* col, const c_float* val, Index k0, Index k1, c_float* y) {
     // Forward, a block runs up to the newest position; backward, down to it.
     constexpr int kStep = kBackward ? -1 : 1;
-    c_float held = kChained ? y[col[ptr[k0 + 1] - 1]] : 0.0;
     for (Index k = k0; k < k1; ++k) {
         const Index e = entry.Position(k);
-        const c_float newest = kChained ? held : y[col[ptr[k + 1] - 1]];
-        held = SubtractTerms<kStep>(entry.Start(y, e), col, val, ptr[k], block[k], ptr[k + 1], y,
-                                    newest);
-        y[e] = held;
+        y[e] = SubtractTerms<kStep>(entry.Start(y, e), col, val, ptr[k], block[k], ptr[k + 1], y);
     }
 }
 
-// Chained long entries k0 .. k1 - 1 of L + 1 terms each, the first at term t: a block of L
-// terms at the L positions before the newest, which is the entry just before (a band). The same
-// sums as LongRun, with the block's length fixed and its position known, so no index is read.
+// Long entries k0 .. k1 - 1 of a wide band, L + 1 terms each, the first at term t: a block of L
+// terms at the L positions before the newest, which is the entry just before; its value is
+// carried in a register. The same sums as LongRun, with the block's length fixed and its position
+// known, so no index is read.
 template <int L, bool kBackward>
 void BlockRun(const Entry<kBackward>& entry, const c_float* val, Index k0, Index k1, int32_t t,
               c_float* y) {
@@ -517,21 +515,17 @@ void BlockKernel(int32_t length, const Entry<kBackward>& entry, const c_float* v
 }
 
 // The kernel of an indexed run whose runLength is `length`: FixedRun<length> for lengths up to
-// kMax, tried from N upwards, else (kLong) LongRun, chained or not.
+// kMax, tried from N upwards, else (kLong) LongRun.
 template <int N, int kMax, bool kBackward>
-void RunKernel(int32_t length, bool chained, const Entry<kBackward>& entry, const int32_t* ptr,
+void RunKernel(int32_t length, const Entry<kBackward>& entry, const int32_t* ptr,
                const int32_t* block, const int32_t* col, const c_float* val, Index k0, Index k1,
                c_float* y) {
     if constexpr (N > kMax) {
-        if (chained) {
-            LongRun<true>(entry, ptr, block, col, val, k0, k1, y);
-        } else {
-            LongRun<false>(entry, ptr, block, col, val, k0, k1, y);
-        }
+        LongRun(entry, ptr, block, col, val, k0, k1, y);
     } else if (length == N) {
         FixedRun<N>(entry, col, val, k0, k1, ptr[k0], y);
     } else {
-        RunKernel<N + 1, kMax>(length, chained, entry, ptr, block, col, val, k0, k1, y);
+        RunKernel<N + 1, kMax>(length, entry, ptr, block, col, val, k0, k1, y);
     }
 }
 
@@ -547,15 +541,14 @@ void Substitution::Run(const Sweep& sweep, c_float* y) const {
     for (int32_t r = 0; r < sweep.runs; ++r) {
         const Index k1 = sweep.runEnd[r];
         const int32_t length = sweep.runLength[r];
-        if (length != kLong && sweep.runCarry[r] != 0) {
+        if (sweep.runCarry[r] != 0) {
             BandKernel<1, 1, kMaxFixed, kMaxCarry>(
                 length, sweep.runCarry[r], sweep.runLanes[r] != 0, entry,
                 sweep.runOffset.data() + kMaxFixed * r, val, k0, k1, ptr[k0], y);
         } else if (sweep.runBlock[r] != 0) {
             BlockKernel<1, kMaxBlock>(sweep.runBlock[r], entry, val, k0, k1, ptr[k0], y);
         } else {
-            RunKernel<0, kMaxFixed>(length, sweep.runCarry[r] != 0, entry, ptr, sweep.block.data(),
-                                    col, val, k0, k1, y);
+            RunKernel<0, kMaxFixed>(length, entry, ptr, sweep.block.data(), col, val, k0, k1, y);
         }
         k0 = k1;
     }

@@ -52,18 +52,15 @@ class Substitution {
     // number of entries before: the band kernel carries it in a register instead of storing and
     // reloading it, which takes the store forwarding off the chain of dependent operations.
     //
-    // A run of long entries is chained when every entry's newest term is the entry just before
-    // it (a near-chain elimination tree), whose value is carried the same way; and it is a wide
-    // band's when, besides, each entry's other terms are the same number of positions just
-    // before the newest: that kernel reads no index at all.
+    // A run of long entries is a wide band's when every entry's newest term is the entry just
+    // before it and its other terms the same number of positions just before that: that kernel
+    // reads no index at all and carries the newest term in a register.
     struct Sweep {
         Buffer<int32_t> ptr, col;
         Buffer<c_float> val;
         Buffer<Index> slot;                 // position in L -> term index
         Buffer<int32_t> runEnd, runLength;  // run r: entries runEnd[r - 1] .. runEnd[r] - 1
-        // Band r: distance (in entries) of the newest term. Long run r: 1 when chained (every
-        // entry's newest term is the entry before it). Otherwise 0.
-        Buffer<int8_t> runCarry;
+        Buffer<int8_t> runCarry;  // band r: distance (in entries) of the newest term; else 0
         // Long run r of a band: every entry's other terms are the runBlock[r] positions just
         // before its newest one. Otherwise 0.
         Buffer<int8_t> runBlock;
