@@ -6,6 +6,7 @@
 #include "algo/OutputFrames.h"
 #include "algo/V3AlgoDigital.h"
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 #include "geometry/FeatureInfo.h"
 
 namespace {
@@ -26,7 +27,7 @@ float FirstRowGyroStd(const frameInfo& frame) {
 
 // The frame's centre time truncated to whole microseconds; 0 without a grid.
 int64_t CenterTimeOf(const frameInfo& frame) {
-    return frame.m_gridInfo ? static_cast<int64_t>(frame.m_gridInfo->centerTime) : 0;
+    return frame.m_gridInfo ? eis::SaturatingTrunc<int64_t>(frame.m_gridInfo->centerTime) : 0;
 }
 
 // The neighbour's measured feature path; `fallback` when it has no feature state.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 
 namespace {
 
@@ -171,10 +172,10 @@ void V3DATA::CopyGeometry(const frameInfo& frame, int32_t slot) {
     const int32_t k = m_windowNum - 1 - slot;
     if (frame.m_cropInfo) {
         const CropStruct& crop = frame.m_cropInfo->cropData;
-        WriteAt(m_data.inWidth, k, static_cast<int32_t>(crop.srcW));
-        WriteAt(m_data.inHeight, k, static_cast<int32_t>(crop.srcH));
-        WriteAt(m_data.cropWidth, k, static_cast<int32_t>(crop.dstW));
-        WriteAt(m_data.cropHeight, k, static_cast<int32_t>(crop.dstH));
+        WriteAt(m_data.inWidth, k, eis::SaturatingTrunc<int32_t>(crop.srcW));
+        WriteAt(m_data.inHeight, k, eis::SaturatingTrunc<int32_t>(crop.srcH));
+        WriteAt(m_data.cropWidth, k, eis::SaturatingTrunc<int32_t>(crop.dstW));
+        WriteAt(m_data.cropHeight, k, eis::SaturatingTrunc<int32_t>(crop.dstH));
     }
     WriteAt(m_data.focalLength, k, static_cast<double>(frame.m_frameStruct.focalLength));
     if (frame.m_padFree) {

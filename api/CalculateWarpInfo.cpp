@@ -6,6 +6,7 @@
 #include "api/FrameRecords.h"
 #include "api/FrameTuning.h"
 #include "api/RequestSamples.h"
+#include "api/RequestValueCheck.h"
 #include "api/StartedCore.h"
 #include "api/WarpInfoParamCheck.h"
 #include "api/WarpResultFill.h"
@@ -205,9 +206,15 @@ extern "C" EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* pa
         return ret;
     }
     ret = RequireStartedCore(*target, __func__);
-    if (ret == RC_Success) {
-        ret = RunFrame(*target, *request, *static_cast<CalculateWarpInfoResult*>(result));
+    if (ret != RC_Success) {
+        return ret;
     }
+    ret = CheckCropSizes(*request);
+    if (ret != RC_Success) {
+        EIS_LOGE("CheckCalculateWarpInfoParam failed, ret[%s]", RetCodeToString(ret));
+        return ret;
+    }
+    ret = RunFrame(*target, *request, *static_cast<CalculateWarpInfoResult*>(result));
     if (ret != RC_Success) {
         return ret;
     }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "api/RequestSamples.h"
+#include "common/bounded/SaturatingCast.h"
 
 namespace {
 
@@ -19,18 +20,7 @@ AxisWeights Weights(float w1, float w2, float w3, float wr) {
 }  // namespace
 
 int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double kMax = std::numeric_limits<int32_t>::max();
-    constexpr double kMin = std::numeric_limits<int32_t>::min();
-    if (value >= kMax) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= kMin) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
+    return eis::SaturatingTrunc<int32_t>(value);
 }
 
 void FillFrameStruct(const CalculateWarpInfoParam& request, const FrameKeys& keys,

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 #include "core/EisHandle.h"
 
 namespace {
@@ -13,14 +14,7 @@ constexpr double kExpoRangeEpsilon = 0.00001;
 // A window bound of a frame at either end of the caller's time range stays at that end instead
 // of leaving the 64-bit range (2^63 is the first double above it).
 int64_t WindowBound(double time) {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (time >= kTwoTo63) {
-        return std::numeric_limits<int64_t>::max();
-    }
-    if (time < -kTwoTo63) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return static_cast<int64_t>(time);
+    return eis::SaturatingTrunc<int64_t>(time);
 }
 
 }  // namespace

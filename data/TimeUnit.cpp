@@ -1,7 +1,8 @@
 #include "data/TimeUnit.h"
 
 #include <cmath>
-#include <limits>
+
+#include "common/bounded/SaturatingCast.h"
 
 double TicksPerSecond(int32_t level) {
     return std::pow(1000.0, level);
@@ -11,25 +12,7 @@ double SignedTickDiff(uint64_t a, uint64_t b) {
     return static_cast<double>(static_cast<int64_t>(a - b));
 }
 
-namespace {
-
-template <typename Int>
-Int SaturatingTrunc(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double truncated = std::trunc(value);
-    // The limits as doubles: the upper one rounds up to a power of two, so compare with >=.
-    if (truncated >= static_cast<double>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    if (truncated <= static_cast<double>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    return static_cast<Int>(truncated);
-}
-
-}  // namespace
+using eis::SaturatingTrunc;
 
 int64_t TicksToMicrosSigned(double ticks, int32_t level) {
     return SaturatingTrunc<int64_t>(ticks / TicksPerSecond(level - 2));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 #include "core/dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 
@@ -259,8 +260,8 @@ int32_t LensDistortion::VerticalPadFromRows(const CropStruct& crop, int32_t widt
 }
 
 void LensDistortion::FovPadCalByDistC(const CropStruct& crop) {
-    const int32_t width = static_cast<int32_t>(crop.srcW);
-    const int32_t height = static_cast<int32_t>(crop.srcH);
+    const int32_t width = eis::SaturatingTrunc<int32_t>(crop.srcW);
+    const int32_t height = eis::SaturatingTrunc<int32_t>(crop.srcH);
     SrcFovDiffFromEdges(crop, width, height);
     padFreeDiff.y = static_cast<float>(-VerticalPadFromRows(crop, width, height));
     // No horizontal margin change: the rest of the system expects none for real image widths.
@@ -280,7 +281,7 @@ int LensDistortion::calculatePixelFactor(const CropStruct& crop, float& pixelFac
 }
 
 int LensDistortion::AdjustPadFree() {
-    padH = static_cast<int32_t>(static_cast<float>(padH) + padFreeDiff.y);
-    padW = static_cast<int32_t>(static_cast<float>(padW) + padFreeDiff.x);
+    padH = eis::SaturatingTrunc<int32_t>(static_cast<float>(padH) + padFreeDiff.y);
+    padW = eis::SaturatingTrunc<int32_t>(static_cast<float>(padW) + padFreeDiff.x);
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "geometry/PadFree.h"
 
+#include "common/bounded/SaturatingCast.h"
+
 PadFree::~PadFree() = default;
 
 namespace {
 
 // Truncation of half the decayed difference, in single precision.
 int32_t HalfMargin(float decay, float source, float destination) {
-    return static_cast<int32_t>(0.5f * decay * (source - destination));
+    return eis::SaturatingTrunc<int32_t>(0.5f * decay * (source - destination));
 }
 
 // ipeout / ipefull; a zero full width gives 0, which the frame replaces by 1, instead of an

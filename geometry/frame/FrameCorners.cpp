@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/GridCell.h"
 #include "geometry/frame/FrameInfo.h"
@@ -11,12 +12,12 @@ namespace {
 
 // Truncated half difference between the source and the destination size.
 int32_t CropPad(float source, float destination) {
-    return static_cast<int32_t>((source - destination) / 2.0f);
+    return eis::SaturatingTrunc<int32_t>((source - destination) / 2.0f);
 }
 
 // Last column (row) of the output image.
 float LastOutputPixel(float source, float destination) {
-    return static_cast<float>(static_cast<int32_t>(
+    return static_cast<float>(eis::SaturatingTrunc<int32_t>(
                source - 2.0f * static_cast<float>(CropPad(source, destination)))) -
            1.0f;
 }

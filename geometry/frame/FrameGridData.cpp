@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/base/Log.h"
+#include "common/bounded/SaturatingCast.h"
 #include "core/dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/frame/FrameInfo.h"
@@ -16,7 +17,7 @@ constexpr double kOisUnitsPerPixel = 0.001;
 // Time of grid row `row` plus `offset`, microseconds; the row part in single precision.
 int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
     const float fromFirstRow = grid.rowTime * static_cast<float>(row) + static_cast<float>(offset);
-    return static_cast<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
+    return eis::SaturatingTrunc<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
 }
 
 // The query record's values stay when the processor is missing or has no answer.

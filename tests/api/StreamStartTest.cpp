@@ -384,6 +384,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "ISP.srcWidth[-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A crop width or height below one pixel (tiny, denormal, zero, negative) is refused by name
+// before any zoom factor or row time is derived from it; the stream goes on with the next frame.
+TEST_F(Stream, CropSizesBelowOnePixelAreRefusedByName) {
+    ASSERT_EQ(Start(), RC_Success);
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const std::pair<float, const char*> values[] = {{1e-30f, "1e-30"},
+                                                    {denormal, "1.4013e-45"},
+                                                    {-denormal, "-1.4013e-45"},
+                                                    {0.0f, "0"},
+                                                    {-1.0f, "-1"},
+                                                    {0.5f, "0.5"}};
+    const std::pair<const char*, float& (*)(CalculateWarpInfoParam&)> fields[] = {
+        {"ISP.srcWidth",
+         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.isp.srcWidth; }},
+        {"ISP.dstHeight",
+         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.isp.dstHeight; }},
+        {"Sensor.srcHeight",
+         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.sensor.srcHeight; }},
+        {"EIS.srcWidth",
+         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.eis.srcWidth; }},
+        {"EIS.dstWidth",
+         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.eis.dstWidth; }},
+    };
+    for (const auto& [name, at] : fields) {
+        for (const auto& [value, shown] : values) {
+            SCOPED_TRACE(std::string(name) + " = " + shown);
+            CalculateWarpInfoParam request = GoodRequest();
+            at(request) = value;
+            CalculateWarpInfoResult result{};
+            seams::LogCapture capture;
+            EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+                      RC_InvalidArgument);
+            EXPECT_EQ(capture.Texts(kLogError),
+                      (std::vector<std::string>{
+                          std::string(name) + "[" + shown + "] is not a crop size of at least 1 px",
+                          "CheckCalculateWarpInfoParam failed, ret[RC_InvalidArgument]"}));
+        }
+    }
+    CalculateWarpInfoParam request = GoodRequest();
+    CalculateWarpInfoResult result{};
+    EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
+              RC_Success);
+}
+
 TEST(FrameKeys, FpsTypeAndResolutionKey) {
     struct KeyCase {
         uint8_t dynamicFps;
