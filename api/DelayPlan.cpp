@@ -25,9 +25,11 @@ AlgoDelayConfig ComputeAlgoDelayConfig(int32_t delayNum, int32_t streamType, int
                                        int32_t calStepRec) {
     const bool recording = IsRecordingStream(streamType);
     int32_t step = recording ? calStepRec : calStepPre;
-    // 64-bit: the step comes from the tuning file.
-    while (step > 0 && static_cast<int64_t>(delayNum) < 2 * static_cast<int64_t>(step) - 1) {
-        --step;
+    // The largest step with 2 step - 1 <= delayNum is (delayNum + 1) / 2 (none below 0), taken
+    // directly: the step comes from the tuning file and may be huge. 64-bit, so nothing wraps.
+    if (step > 0) {
+        const int64_t largestFitting = std::max<int64_t>((int64_t{delayNum} + 1) / 2, 0);
+        step = static_cast<int32_t>(std::min<int64_t>(step, largestFitting));
     }
     AlgoDelayConfig plan{};
     plan.delayNum = delayNum;

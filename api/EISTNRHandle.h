@@ -63,6 +63,7 @@ class EISTNRHandle {
     int32_t controlAlgoType = 0;  // the active algorithm kind of the tuning, 3 = feature-based
     bool recordStreamStopFlag = false;
     bool started = false;  // a StartAlgo succeeded; a second one is refused
+    bool stopped = false;  // StopAlgo ended the started stream; no start follows
     int32_t delayNum = 0;
 
     // Caller registration.

@@ -198,6 +198,12 @@ extern "C" EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, siz
         EIS_LOGE("CheckStartAlgoParam failed, ret[%s]", RetCodeToString(ret));
         return ret;
     }
+    if (target->stopped) {
+        // The stream's life ends with StopAlgo: the handle only waits for DestroyAlgo.
+        EIS_LOGE("handle[%p] is stopped: a stopped stream does not start again, ret[%s]", handle,
+                 RetCodeToString(RC_Error));
+        return RC_Error;
+    }
     if (target->started) {
         // Parsing again would rebuild the stores under the running core.
         EIS_LOGE("handle[%p] is already started, ret[%s]", handle, RetCodeToString(RC_Error));
@@ -221,6 +227,7 @@ extern "C" EIS_NOVAR_API uint32_t StopAlgo(void* handle) EIS_ENTRY_TRY {
     auto* target = static_cast<EISTNRHandle*>(handle);
     EIS_LOGD_FLOW("enter[%s], streamType[%d]", __func__, target->streamType);
     target->StopStream();
+    target->stopped = target->started;
     EIS_LOGD_FLOW("exit[%s], streamType[%d]", __func__, target->streamType);
     return RC_Success;
 }

@@ -203,15 +203,15 @@ RetCode eisHandle::initializeDataConfig(const SensorSetupInfo& setup) {
     m_sensorSetup = setup;
     m_sensorSetup.ShareDumpPrefix(m_dumpPrefix);
     DataFlow& dataFlow = *m_dataFlow;
-    // Every configuration is staged, made or not (& rather than &&).
-    const bool staged = StageConfig(dataFlow, kDataKeyGyro, m_sensorSetup.gyroConfig) &
-                        StageConfig(dataFlow, kDataKeyOis, m_sensorSetup.oisConfig) &
-                        StageConfig(dataFlow, kDataKeySat, m_sensorSetup.satConfig) &
-                        StageConfig(dataFlow, kDataKeyFovc, m_sensorSetup.fovcConfig) &
-                        StageConfig(dataFlow, kDataKeyLdc, m_sensorSetup.ldcConfig) &
-                        StageConfig(dataFlow, kDataKeyAcc, m_sensorSetup.accConfig) &
-                        StageConfig(dataFlow, kDataKeyFeature, m_sensorSetup.featureConfig) &
-                        StageConfig(dataFlow, kDataKeyLaser, m_sensorSetup.laserConfig);
+    // Every configuration is staged, in this order, whether or not an earlier one was made.
+    bool staged = StageConfig(dataFlow, kDataKeyGyro, m_sensorSetup.gyroConfig);
+    staged = StageConfig(dataFlow, kDataKeyOis, m_sensorSetup.oisConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeySat, m_sensorSetup.satConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeyFovc, m_sensorSetup.fovcConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeyLdc, m_sensorSetup.ldcConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeyAcc, m_sensorSetup.accConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeyFeature, m_sensorSetup.featureConfig) && staged;
+    staged = StageConfig(dataFlow, kDataKeyLaser, m_sensorSetup.laserConfig) && staged;
     if (!staged) {
         // Handing out an empty configuration would make its processor write a line of its own.
         m_allocationFailed = true;

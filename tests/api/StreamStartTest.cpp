@@ -77,6 +77,25 @@ TEST(DelayPlan, StepWindowAndHistoryFollowTheDelayAndTheStreamKind) {
     }
 }
 
+// The step is the largest one not above the tuning's with 2 step - 1 <= delayNum, also for steps
+// no reduction one at a time could reach in reasonable time.
+TEST(DelayPlan, HugeStepsGiveTheLargestFittingStep) {
+    struct StepCase {
+        int32_t delayNum, tuningStep, step;
+    };
+    const StepCase cases[] = {{299, INT32_MAX, 150}, {0, INT32_MAX, 0},   {1, INT32_MAX, 1},
+                              {2, INT32_MAX, 1},     {10, 2147483646, 5}, {10, 4, 4},
+                              {10, -7, -7}};
+    for (const StepCase& c : cases) {
+        for (int32_t streamType : {0, 1}) {
+            const AlgoDelayConfig plan =
+                ComputeAlgoDelayConfig(c.delayNum, streamType, c.tuningStep, c.tuningStep);
+            EXPECT_EQ(plan.calStep, c.step) << c.delayNum << " " << c.tuningStep;
+            EXPECT_EQ(plan.lookAheadNum, c.delayNum - c.step);
+        }
+    }
+}
+
 TEST(DelayPlan, RefusesDelaysOutsideTheRingAndWindowsBeyondTheSolver) {
     seams::LogCapture capture;
     EXPECT_EQ(CheckDelayNum(299), RC_Success);
@@ -146,6 +165,23 @@ TEST_F(Stream, ASecondStartIsRefusedWithOneLine) {
     EXPECT_NE(lines[0].find("is already started, ret[RC_Error]"), std::string::npos) << lines[0];
     EXPECT_EQ(Target().core.get(), core);
     EXPECT_EQ(Target().threadPool.get(), pool);
+}
+
+// After StopAlgo the handle only waits for DestroyAlgo: a start is refused with a line that says
+// so, the handle keeps its core, and it is destroyed cleanly.
+TEST_F(Stream, AStartAfterStopIsRefusedAsStopped) {
+    ASSERT_EQ(Start(), RC_Success);
+    ASSERT_EQ(StopAlgo(handle), RC_Success);
+    const eisHandle* core = Target().core.get();
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Error);
+    const auto lines = capture.Texts(kLogError);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is stopped: a stopped stream does not start again, ret[RC_Error]"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(Target().core.get(), core);
+    EXPECT_EQ(StopAlgo(handle), RC_Success);
 }
 
 TEST_F(Stream, CamerasAreKeyedByPositionAndIndexAndEachGetsATableEntry) {
