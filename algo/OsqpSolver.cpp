@@ -16,9 +16,6 @@ constexpr c_int kMaxIter = 3000;
 constexpr c_float kEpsAbs = 1e-5;
 constexpr c_float kEpsRel = 1e-5;
 constexpr c_float kEpsPrimInf = 1e-4;
-// Statuses at or below this one (infeasible, interrupted, non-convex, unsolved) are failures;
-// the iteration limit (-2) still gives a usable path.
-constexpr c_int kLastUsableStatus = OSQP_MAX_ITER_REACHED;
 
 // Share of the solved path in the blended output, per block (X, Y, Z).
 constexpr float kBlendWeight[3] = {0.91f, 0.89f, 0.94f};
@@ -119,16 +116,28 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
     EIS_LOGD_IF(g_switch.log.dataCheck, "____osqpt_solve___ number of iterations taken: %llu\n",
                 static_cast<unsigned long long>(info.iter));
     status = static_cast<int32_t>(info.status_val);
+    return PathFromSolve(workspace.work->solution->x, info.status_val, raw, frameProcess, panning);
+}
 
+kolm::NdimArray<double> OsqpSolver::PathFromSolve(const c_float* solution, c_int solverStatus,
+                                                  const std::vector<double>& raw,
+                                                  const EISV3FrameProcess& frameProcess,
+                                                  PanningFlags panning) {
+    const int32_t n = frameProcess.windowNum;
     // A status that claims success with a non-finite solution counts as a failed solve, so no
     // NaN reaches a frame record.
-    const c_float* solution = workspace.work->solution->x;
-    const bool failed = info.status_val < kLastUsableStatus || !AllFinite(solution, N);
+    const bool failed = IsFailedSolve(solverStatus) || !AllFinite(solution, 3 * n);
     kolm::NdimArray<double> result = PathAfterSolve(solution, failed, raw, frameProcess);
     if (frameProcess.lookAheadNum < 0) {
         BlendWithRaw(result, raw.data(), n, !failed, panning);
     }
     return result;
+}
+
+bool IsFailedSolve(c_int solverStatus) {
+    return solverStatus < OSQP_MAX_ITER_REACHED ||
+           solverStatus == OSQP_PRIMAL_INFEASIBLE_INACCURATE ||
+           solverStatus == OSQP_DUAL_INFEASIBLE_INACCURATE;
 }
 
 kolm::NdimArray<double> OsqpSolver::PathAfterSolve(const double* solution, bool failed,

@@ -34,6 +34,14 @@ class OsqpSolver {
                                     int32_t runCount, const GypArryDataTag& rawPath,
                                     int32_t& status, PanningFlags panning);
 
+    // The path of a finished solve, its fallback when the solve failed (IsFailedSolve, or a
+    // solution that is not finite), and the histories shifted for the next run. `solution` holds
+    // 3n values; OsqpRun hands over the solver's, and the result is what OsqpRun returns.
+    kolm::NdimArray<double> PathFromSolve(const c_float* solution, c_int solverStatus,
+                                          const std::vector<double>& raw,
+                                          const EISV3FrameProcess& frameProcess,
+                                          PanningFlags panning);
+
     const double* History() const { return m_history; }
     const double* WarmStart() const { return m_warmStartX; }
 
@@ -51,6 +59,12 @@ class OsqpSolver {
     double m_history[kSolverCapacity] = {};
     double m_warmStartX[kSolverCapacity] = {};
 };
+
+// A solve whose x is no path: infeasible, interrupted, non-convex or unsolved (status -3 and
+// below) and approximately infeasible (3 and 4). The solver fills such an x with OSQP_NAN, which in
+// this interface is the finite 2143289344.0, so the status decides, not the values. The iteration
+// limit (-2) and the (inaccurately) solved statuses give a usable path.
+bool IsFailedSolve(c_int solverStatus);
 
 // Blend of the result towards the raw path per block (weights 0.91, 0.89, 0.94 for X, Y, Z),
 // after the panning correction of the newest value when the solve did not fail.

@@ -22,6 +22,9 @@ struct SolverWorkspace {
     ~SolverWorkspace() { osqp_cleanup(work); }
 };
 
+// The solver's own status for the failures below the iteration limit; kDigitalUnsolved for the
+// approximately infeasible ones and for a non-finite solution under a status of success, so no
+// caller takes a positive status for a usable row.
 int32_t FailureStatus(c_int solverStatus) {
     return solverStatus < OSQP_MAX_ITER_REACHED ? static_cast<int32_t>(solverStatus)
                                                 : kDigitalUnsolved;
@@ -61,10 +64,15 @@ kolm::NdimArray<double> OsqpSolverDigital::OsqpRunDig(const kolm::NdimArray<doub
         status = FailureStatus(solverStatus);
         return kolm::NdimArray<double>();
     }
+    return DigitalRowOfSolve(work->solution->x, n, solverStatus, status);
+}
+
+kolm::NdimArray<double> DigitalRowOfSolve(const c_float* x, int32_t n, c_int solverStatus,
+                                          int32_t& status) {
+    status = static_cast<int32_t>(solverStatus);
     // A failed solve's solution is the solver's not-a-number stand-in (a large finite value in
     // this build), so the status decides before the values are looked at.
-    const c_float* x = work->solution->x;
-    if (solverStatus < OSQP_MAX_ITER_REACHED ||
+    if (IsFailedSolve(solverStatus) ||
         !std::all_of(x, x + n, [](c_float v) { return std::isfinite(v); })) {
         status = FailureStatus(solverStatus);
         return kolm::NdimArray<double>();

@@ -190,6 +190,24 @@ TEST(OsqpSolverDigital, NoUsableSolutionGivesNoRowAndAFailureStatus) {
     EXPECT_NE(errors[0].find("osqp_setup failed"), std::string::npos) << errors[0];
 }
 
+// Statuses 3 and 4 (approximately infeasible) leave x at the solver's fill value, a finite 2.1e9:
+// no row, and a status no caller takes for a solved one. Status 2 (solved inaccurately) is a row.
+TEST(OsqpSolverDigital, ApproximatelyInfeasibleStatusesGiveNoRow) {
+    const std::vector<double> fill(4, OSQP_NAN);
+    for (c_int forced : {OSQP_PRIMAL_INFEASIBLE_INACCURATE, OSQP_DUAL_INFEASIBLE_INACCURATE}) {
+        int32_t status = 0;
+        EXPECT_TRUE(DigitalRowOfSolve(fill.data(), 4, forced, status).isEmpty()) << forced;
+        EXPECT_EQ(status, kDigitalUnsolved) << forced;
+    }
+    const std::vector<double> solved = {0.5, -0.5, 1.0, 2.0};
+    int32_t status = 0;
+    const kolm::NdimArray<double> row =
+        DigitalRowOfSolve(solved.data(), 4, OSQP_SOLVED_INACCURATE, status);
+    EXPECT_EQ(status, OSQP_SOLVED_INACCURATE);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(std::vector<double>(row.data(), row.data() + 4), solved);
+}
+
 // The set-up steps of a feature solve are timed in its own name, not in that of the gyro solve.
 TEST(OsqpSolverDigital, SetUpStepsAreTimedInItsOwnName) {
     const std::vector<double> room(8, 2.0);

@@ -189,6 +189,46 @@ TEST(OsqpSolver, InfeasibleWithLargerStepsGivesTheRawPath) {
     }
 }
 
+// Statuses 3 and 4 (approximately infeasible) leave x at the solver's fill value, the finite
+// 2143289344.0: failed solves exactly like an infeasible one (-3), so no 2.1e9 rad path is
+// returned or kept. Status 2 (solved inaccurately) keeps its solution.
+TEST(OsqpSolver, ApproximatelyInfeasibleStatusesAreFailedSolves) {
+    const std::vector<double> fill(3 * kN, OSQP_NAN);
+    const std::vector<double> raw = Flat(kRaw);
+    for (c_int forced : {OSQP_PRIMAL_INFEASIBLE_INACCURATE, OSQP_DUAL_INFEASIBLE_INACCURATE}) {
+        for (int32_t step : {1, 3}) {
+            SCOPED_TRACE(std::to_string(forced) + " step " + std::to_string(step));
+            const EISV3FrameProcess process{step, 1, 2, 1, kN};
+            OsqpSolver solver;
+            OsqpSolver infeasible;
+            for (OsqpSolver* s : {&solver, &infeasible}) {
+                OsqpProblem problem = Pull(kTarget);
+                int32_t status = 0;
+                s->OsqpRun(problem, process, 0, RawWindow(kRaw), status, {});
+            }
+            const std::vector<double> path =
+                Values(solver.PathFromSolve(fill.data(), forced, raw, process, {}));
+            EXPECT_EQ(path, Values(infeasible.PathFromSolve(fill.data(), OSQP_PRIMAL_INFEASIBLE,
+                                                            raw, process, {})));
+            if (step == 3) {
+                EXPECT_EQ(path, raw);
+            }
+            // The history is read again only by the continuation of step 1.
+            for (int32_t i = 0; i < 3 * kN; ++i) {
+                EXPECT_LT(std::fabs(path[i]), 1.0) << i;
+                EXPECT_LT(std::fabs(solver.WarmStart()[i]), 1.0) << i;
+                if (step == 1) {
+                    EXPECT_LT(std::fabs(solver.History()[i]), 1.0) << i;
+                }
+            }
+        }
+    }
+    OsqpSolver solver;
+    const std::vector<double> path = Values(
+        solver.PathFromSolve(kTarget.data(), OSQP_SOLVED_INACCURATE, raw, {1, 0, 2, 1, kN}, {}));
+    EXPECT_EQ(path, kTarget);
+}
+
 // Refused data (a non-finite cost): the raw path, status and histories untouched.
 TEST(OsqpSolver, RefusedSetupGivesTheRawPathAndChangesNothing) {
     OsqpSolver solver;
