@@ -4,6 +4,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sched.h>
 #include <semaphore.h>
 
 #include <atomic>
@@ -31,6 +32,14 @@ struct MThreadWorker {
     int32_t niceValue;
     // Read by the worker once when it starts, possibly while a controller stores a new value.
     std::atomic<int32_t> bindCoreFlag;
+    // CPUs the host allowed the creating thread when the pool was made (taskset, cpuset): the
+    // worker pins itself to its mask's share of them, never outside. Unknown when the creating
+    // thread's affinity could not be read; the mask then applies as it is.
+    cpu_set_t allowedCpus;
+    bool allowedCpusKnown;
+    // The mask the creation already reported as outside the allowed CPUs (its own pinning), so
+    // that a worker left alone for the same reason adds no second line; 0 for none.
+    uint32_t reportedMask;
 };
 
 struct MThreadPool {
@@ -57,8 +66,11 @@ void MThreadChangeBindCoreFlag(MThreadPool* pool, int32_t bindCoreFlag);
 // CPU mask of a bind-core flag: 0 -> 0xFF (cores 0-7), 1 -> 0xF0 (4-7), 2 -> 0x0F (0-3); 0 for
 // any other flag.
 uint32_t MThreadCoreMask(int32_t bindCoreFlag);
-// Pins the calling thread (by kernel thread id) to the flag's mask. Returns the set-affinity
-// result: 0 on success, -1 on failure (also for a flag outside 0..2).
+// Pins the calling thread (by kernel thread id) to the CPUs of the flag's mask that its current
+// affinity allows, so that a host's taskset or cpuset is never left. Returns 0 on success, -1 on
+// failure (also for a flag outside 0..2, and when the mask holds none of the allowed CPUs: the
+// affinity then stays as it was).
 int MThreadBindCore(int32_t bindCoreFlag);
 // Names the given thread, or the calling one when thread is null. Does nothing for a null name.
+// A name longer than the platform's 15 characters is cut to its first 15.
 void MThreadSetName(const pthread_t* thread, const char* name);

@@ -26,6 +26,40 @@ struct Creation {
     MThreadPool* pool = nullptr;
 };
 
+// The CPUs the host allows the creating thread, read before the creation pins anything: every
+// pinning of this pool stays inside them.
+struct AllowedCpus {
+    cpu_set_t cpus;
+    bool known = false;
+    uint32_t reportedMask = 0;  // a mask already reported as holding none of them
+};
+
+AllowedCpus ReadAllowedCpus() {
+    AllowedCpus allowed;
+    CPU_ZERO(&allowed.cpus);
+    allowed.known = sched_getaffinity(0, sizeof(allowed.cpus), &allowed.cpus) == 0;
+    return allowed;
+}
+
+// Bind-core flag 1 also pins the creating thread, to the share of cores 4-7 it is allowed; with
+// none of them allowed its affinity stays, with one line that also stands for the workers of the
+// same mask.
+void PinCreatingThread(AllowedCpus& allowed) {
+    using eis::mthread::internal::BindOutcome;
+    constexpr int32_t kCreatorFlag = 1;
+    const BindOutcome outcome = eis::mthread::internal::BindCoreWithin(
+        kCreatorFlag, allowed.known ? &allowed.cpus : nullptr);
+    if (outcome == BindOutcome::kOutsideAllowed) {
+        allowed.reportedMask = MThreadCoreMask(kCreatorFlag);
+        MTHD_LOGW_IN(kFunction,
+                     "Fail to Set CPU Affinity for Main Thead! Cores 0x%02X are outside the "
+                     "allowed CPUs, affinity left as it is",
+                     allowed.reportedMask);
+    } else if (outcome == BindOutcome::kRefused) {
+        MTHD_LOGW_IN(kFunction, "Fail to Set CPU Affinity for Main Thead!");
+    }
+}
+
 bool CheckInput(int32_t threadNum, const MThreadConfig* config) {
     if (threadNum <= 0) {
         MTHD_LOGW_IN(kFunction, "Wrong Thread Number (%d)!", threadNum);
@@ -102,7 +136,8 @@ int32_t WorkerBindFlag(int32_t configured, int32_t j) {
 }
 
 // Leaves the record with start_sem at 0 (parked) and end_sem at 1 (idle).
-bool InitWorker(MThreadWorker* worker, int32_t j, const MThreadConfig& config) {
+bool InitWorker(MThreadWorker* worker, int32_t j, const MThreadConfig& config,
+                const AllowedCpus& allowed) {
     new (worker) MThreadWorker();
     if (sem_init(&worker->start_sem, 0, 1) != 0) {
         MTHD_LOGW_IN(kFunction, "Failed to init start_sem of thread %d", j);
@@ -120,6 +155,9 @@ bool InitWorker(MThreadWorker* worker, int32_t j, const MThreadConfig& config) {
     worker->taskFunc = nullptr;
     worker->niceValue = config.enableFifo != 0 ? kFifoNiceValue : 0;
     worker->bindCoreFlag.store(WorkerBindFlag(config.bindCoreFlag, j), std::memory_order_relaxed);
+    worker->allowedCpus = allowed.cpus;
+    worker->allowedCpusKnown = allowed.known;
+    worker->reportedMask = allowed.reportedMask;
     return true;
 }
 
@@ -144,11 +182,11 @@ bool LaunchWorker(MThreadWorker* worker, pthread_attr_t* attr) {
 
 // Records of failed attempts are reused, so the started workers stay contiguous from slot 0.
 int32_t StartWorkers(MThreadWorker* workers, int32_t threadNum, pthread_attr_t* attr,
-                     const MThreadConfig& config) {
+                     const MThreadConfig& config, const AllowedCpus& allowed) {
     int32_t started = 0;
     for (int32_t j = 0; j < threadNum; ++j) {
         MThreadWorker* worker = &workers[started];
-        if (!InitWorker(worker, j, config)) {
+        if (!InitWorker(worker, j, config, allowed)) {
             continue;
         }
         if (!LaunchWorker(worker, attr)) {
@@ -185,10 +223,11 @@ void CreateWithAttr(int32_t threadNum, const MThreadConfig& config, pthread_attr
     if (config.enableFifo == 1) {
         EnableFifo(attr);
     }
-    if (config.bindCoreFlag == 1 && MThreadBindCore(1) != 0) {
-        MTHD_LOGW_IN(kFunction, "Fail to Set CPU Affinity for Main Thead!");
+    AllowedCpus allowed = ReadAllowedCpus();
+    if (config.bindCoreFlag == 1) {
+        PinCreatingThread(allowed);
     }
-    creation->started = StartWorkers(creation->workers, threadNum, attr, config);
+    creation->started = StartWorkers(creation->workers, threadNum, attr, config, allowed);
     if (creation->started < threadNum) {
         MTHD_LOGW_IN(kFunction, "Not Enough Thread Created!");
         return;

@@ -14,13 +14,31 @@ void SemTake(sem_t* semaphore) {
     }
 }
 
+namespace {
+
+// Pins the worker to its mask's share of the CPUs allowed when the pool was made; with none of
+// them allowed its affinity stays, with one line unless the creation already reported that mask.
+void PinWorker(const MThreadWorker& worker, int32_t index, int32_t bindCoreFlag) {
+    const BindOutcome outcome =
+        BindCoreWithin(bindCoreFlag, worker.allowedCpusKnown ? &worker.allowedCpus : nullptr);
+    const uint32_t mask = MThreadCoreMask(bindCoreFlag);
+    if (outcome == BindOutcome::kOutsideAllowed && mask != worker.reportedMask) {
+        MTHD_LOGW_IN("ThreadProc",
+                     "Fail to Set CPU Affinity for Thead %d! Cores 0x%02X are outside the allowed "
+                     "CPUs, affinity left as it is\n",
+                     index, mask);
+    } else if (outcome == BindOutcome::kRefused) {
+        MTHD_LOGW_IN("ThreadProc", "Fail to Set CPU Affinity for Thead %d!\n", index);
+    }
+}
+
+}  // namespace
+
 void* ThreadProc(void* arg) {
     auto* worker = static_cast<MThreadWorker*>(arg);
     const int32_t index = worker->index;
     const int32_t bindCoreFlag = worker->bindCoreFlag.load(std::memory_order_relaxed);
-    if (MThreadBindCore(bindCoreFlag) != 0) {
-        MTHD_LOGW("Fail to Set CPU Affinity for Thead %d!\n", index);
-    }
+    PinWorker(*worker, index, bindCoreFlag);
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), worker->niceValue) != 0) {
         MTHD_LOGW("Set Priority for Thread %d failed, priority %d!\n", index, worker->niceValue);
     }

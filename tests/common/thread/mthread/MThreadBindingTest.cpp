@@ -95,6 +95,78 @@ TEST_F(BindingTest, OperationsOnAPoolWithoutWorkersOnlyWarn) {
     }
 }
 
+// The calling thread's CPUs, or those of a worker of `pool`.
+cpu_set_t CallerCpus() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof(cpus), &cpus);
+    return cpus;
+}
+cpu_set_t WorkerCpus(MThreadPool* pool) {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    RunOnWorker(pool, 0, [&](int32_t) { cpus = CallerCpus(); });
+    return cpus;
+}
+
+// The cores of `allowed` from `first` to `last` (at most `limit` of them).
+cpu_set_t AllowedAmong(const cpu_set_t& allowed, int first, int last, int limit = CPU_SETSIZE) {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    for (int core = first; core <= last && CPU_COUNT(&cpus) < limit; ++core) {
+        if (CPU_ISSET(core, &allowed)) {
+            CPU_SET(core, &cpus);
+        }
+    }
+    return cpus;
+}
+
+// The host's CPU set (here a process mask of cores 0-3, as taskset -c 0-3 gives; ctest also runs
+// this under taskset) holds none of cores 4-7: the library's pool (one worker, bind-core flag 1)
+// leaves the creating thread and the worker where the host put them, with one line.
+TEST_F(BindingTest, AMaskOutsideTheAllowedCpusLeavesTheAffinityAloneWithOneLine) {
+    const cpu_set_t low = AllowedAmong(CallerCpus(), 0, 3);
+    if (CPU_COUNT(&low) == 0) {
+        GTEST_SKIP() << "none of cores 0-3 is allowed to this process";
+    }
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof(low), &low));
+    LogCapture log;
+    PoolPtr pool = MakePool(1, 1, 0, "EIS_NOVAR_THREAD");
+    ASSERT_NE(nullptr, pool);
+    const cpu_set_t worker = WorkerCpus(pool.get());
+    const cpu_set_t creator = CallerCpus();
+    EXPECT_TRUE(CPU_EQUAL(&creator, &low));
+    EXPECT_TRUE(CPU_EQUAL(&worker, &low));
+    EXPECT_EQ((std::vector<std::string>{"Fail to Set CPU Affinity for Main Thead! Cores 0xF0 are "
+                                        "outside the allowed CPUs, affinity left as it is"}),
+              PoolTexts(log.Records(), kLogWarn));
+}
+
+// Allowed: one of cores 4-7 and one core outside them. Both threads go to the share of 4-7 the
+// host allows, silently.
+TEST_F(BindingTest, APartlyAllowedMaskPinsToTheIntersection) {
+    const cpu_set_t allowed = CallerCpus();
+    const cpu_set_t big = AllowedAmong(allowed, 4, 7, 1);
+    cpu_set_t other = AllowedAmong(allowed, 0, 3, 1);
+    if (CPU_COUNT(&other) == 0) {
+        other = AllowedAmong(allowed, 8, CPU_SETSIZE - 1, 1);
+    }
+    if (CPU_COUNT(&big) == 0 || CPU_COUNT(&other) == 0) {
+        GTEST_SKIP() << "needs one of cores 4-7 and one other core allowed to this process";
+    }
+    cpu_set_t both;
+    CPU_OR(&both, &big, &other);
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof(both), &both));
+    LogCapture log;
+    PoolPtr pool = MakePool(1, 1, 0, "EIS_NOVAR_THREAD");
+    ASSERT_NE(nullptr, pool);
+    const cpu_set_t worker = WorkerCpus(pool.get());
+    const cpu_set_t creator = CallerCpus();
+    EXPECT_TRUE(CPU_EQUAL(&creator, &big));
+    EXPECT_TRUE(CPU_EQUAL(&worker, &big));
+    EXPECT_TRUE(PoolTexts(log.Records(), kLogWarn).empty());
+}
+
 TEST_F(BindingTest, SetNameNamesTheGivenOrTheCallingThread) {
     std::string named;
     std::string unchanged;

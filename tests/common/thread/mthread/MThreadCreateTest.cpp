@@ -109,8 +109,9 @@ TEST_F(CreateTest, CreatedPoolReportsItsWorkersAndFreesBothBlocks) {
     EXPECT_EQ(liveBlocks, g_safeAllocCount.load());
 }
 
-// Where the kernel accepted a worker's pinning (no warning from it), the worker runs inside the
-// mask of its recorded flag.
+// No worker ever runs outside the CPUs the creating thread was allowed. Where its mask meets them
+// and the kernel accepted the pinning (no warning from it), the worker runs inside the mask of its
+// recorded flag.
 TEST_F(CreateTest, BindFlagsPerWorker) {
     struct Case {
         int32_t configured;
@@ -124,6 +125,8 @@ TEST_F(CreateTest, BindFlagsPerWorker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
         LogCapture log;
+        cpu_set_t allowed;
+        ASSERT_EQ(0, sched_getaffinity(0, sizeof(allowed), &allowed));
         PoolPtr pool = MakePool(9, c.configured);
         ASSERT_NE(nullptr, pool);
         std::vector<int32_t> flags;
@@ -139,8 +142,13 @@ TEST_F(CreateTest, BindFlagsPerWorker) {
         for (int32_t slot = 0; slot < pool->threadNum; ++slot) {
             const std::string warning =
                 "Fail to Set CPU Affinity for Thead " + std::to_string(slot) + "!";
-            if (!Contains(refused, warning)) {
-                EXPECT_TRUE(AffinityWithin(affinities[slot], MThreadCoreMask(flags[slot]))) << slot;
+            cpu_set_t outside;
+            CPU_XOR(&outside, &affinities[slot], &allowed);
+            CPU_AND(&outside, &outside, &affinities[slot]);
+            EXPECT_EQ(CPU_COUNT(&outside), 0) << slot;
+            const uint32_t mask = MThreadCoreMask(flags[slot]);
+            if (!Contains(refused, warning) && MaskMeets(allowed, mask)) {
+                EXPECT_TRUE(AffinityWithin(affinities[slot], mask)) << slot;
             }
         }
     }
@@ -206,7 +214,7 @@ TEST_F(CreateTest, WorkerNamesAndTooLongNames) {
     };
     const Case cases[] = {
         {"mthread_worker", "mthread_worker"},
-        {"EIS_NOVAR_THREAD", inherited},  // 16 characters: over the platform limit
+        {"EIS_NOVAR_THREAD", "EIS_NOVAR_THREA"},  // 16 characters: cut to the platform's 15
         {nullptr, inherited},
     };
     for (const Case& c : cases) {

@@ -55,6 +55,15 @@ bool AffinityWithin(const cpu_set_t& affinity, uint32_t mask) {
     return true;
 }
 
+bool MaskMeets(const cpu_set_t& cpus, uint32_t mask) {
+    for (int core = 0; core < 32; ++core) {
+        if (((mask >> core) & 1u) != 0 && CPU_ISSET(core, &cpus)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ThreadName(pthread_t thread) {
     char name[16] = {};
     pthread_getname_np(thread, name, sizeof(name));

@@ -45,6 +45,8 @@ void RunOnWorker(MThreadPool* pool, int32_t slot, SlotFn fn);
 std::string ThreadName(pthread_t thread);
 // True when every CPU of the affinity is one of the mask's.
 bool AffinityWithin(const cpu_set_t& affinity, uint32_t mask);
+// True when the mask holds at least one CPU of the set.
+bool MaskMeets(const cpu_set_t& cpus, uint32_t mask);
 
 // While alive, the pool's thread creations go through this probe. Call number n (from 0) fails
 // with EAGAIN when the rule says so; every thread that does start is counted when it ends.
