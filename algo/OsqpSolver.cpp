@@ -40,10 +40,13 @@ std::vector<double> RawBuffer(const GypArryDataTag& rawPath, int32_t n) {
     return raw;
 }
 
+// An empty row when its block cannot be allocated (the caller then has no path to store).
 kolm::NdimArray<double> RowOf(const std::vector<double>& values) {
     kolm::NdimArray<double> row =
         kolm::NdimArray<double>::zeros(1, static_cast<int32_t>(values.size()));
-    std::copy(values.begin(), values.end(), row.data());
+    if (!row.isEmpty()) {
+        std::copy(values.begin(), values.end(), row.data());
+    }
     return row;
 }
 

@@ -120,7 +120,16 @@ void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& conte
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3Algo* algorithm = static_cast<V3Algo*>(context->algorithm);
-    algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+    RunCaught(
+        "eisAlgoRun",
+        [&] { algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
+        [&] { algorithm->DropFailedRun(); });
+}
+
+void V3Algo::DropFailedRun() {
+    osqpRetStatus.store(OSQP_UNSOLVED, std::memory_order_relaxed);
+    m_outputPath.clear();
+    m_pinnedValues.clear();
 }
 
 int32_t V3Algo::eisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo) {

@@ -57,6 +57,11 @@ class V3Algo : public EISAlgo {
     void StoreOutputPath(const kolm::NdimArray<double>& x);
     void StorePinnedValues(const kolm::NdimArray<double>& x);
 
+    // What is left of a run that threw on the worker: it counts as a failed solve (status
+    // unsolved), and its output path and pins are dropped, so the frames it did not reach keep
+    // their own rotation and the next run pins nothing.
+    void DropFailedRun();
+
     // False when a member could not be allocated.
     bool IsComplete() const;
     bool IsInert() const { return m_inert; }

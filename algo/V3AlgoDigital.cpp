@@ -117,7 +117,19 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
 void V3AlgoDigital::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3AlgoDigital* algorithm = static_cast<V3AlgoDigital*>(context->algorithm);
-    algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+    RunCaught(
+        "EisAlgoRun",
+        [&] { algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
+        [&] { algorithm->DropFailedRun(); });
+}
+
+void V3AlgoDigital::DropFailedRun() {
+    m_inner->DropFailedRun();
+    osqpStateX.store(kDigitalUnsolved, std::memory_order_relaxed);
+    osqpStateY.store(kDigitalUnsolved, std::memory_order_relaxed);
+    m_digOutput.clear();
+    m_digPinnedX.clear();
+    m_digPinnedY.clear();
 }
 
 int32_t V3AlgoDigital::EisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo) {

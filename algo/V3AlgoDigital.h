@@ -58,6 +58,11 @@ class V3AlgoDigital : public EISAlgo {
     // The smoothed translation into the output frames, their row offsets and warp grid.
     void WriteBackFeaturePath(FrameRing& ring, int32_t frameNum);
 
+    // What is left of a run that threw on the worker: both paths count as failed solves and
+    // their output and pins are dropped (the gyro path's as in V3Algo, the feature path keeps
+    // the measured one).
+    void DropFailedRun();
+
     // False when a member could not be allocated.
     bool IsComplete() const;
     const V3Algo& Inner() const { return *m_inner; }

@@ -1,8 +1,10 @@
 // Host log: standard error or EIS_LOG_FILE, with an in-process capture for tests.
 #include "platform/AndroidLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,22 +40,32 @@ char PriorityLetter(int priority) {
     }
 }
 
-// The formatted line, cut to what the device logger keeps of one line and then marked as cut.
-// Only the kept part is ever held, however long the arguments make the line.
-std::string FormatLine(const char* format, va_list args) {
+// One line's text in a fixed buffer. Formatting and writing a line allocate nothing, so a line
+// that reports an exhausted heap (or any failure under it) can always be written.
+struct LineText {
     char text[kMaxLogLineBytes + 1];
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    size_t length = 0;
+};
+
+// The formatted line, cut to what the device logger keeps of one line and then marked as cut.
+// Only the kept part is ever held, however long the arguments make the line. A format the C
+// library cannot expand is written as it stands.
+void FormatLine(const char* format, va_list args, LineText& line) {
+    const int length = std::vsnprintf(line.text, sizeof(line.text), format, args);
     if (length < 0) {
-        return std::string(format).substr(0, kMaxLogLineBytes);
+        line.length = std::min(std::strlen(format), kMaxLogLineBytes);
+        std::memcpy(line.text, format, line.length);
+    } else if (static_cast<size_t>(length) <= kMaxLogLineBytes) {
+        line.length = static_cast<size_t>(length);
+    } else {
+        const size_t kept = kMaxLogLineBytes - (sizeof(kLogCutMark) - 1);
+        std::memcpy(line.text + kept, kLogCutMark, sizeof(kLogCutMark) - 1);
+        line.length = kMaxLogLineBytes;
     }
-    if (static_cast<size_t>(length) <= kMaxLogLineBytes) {
-        return std::string(text, static_cast<size_t>(length));
-    }
-    const size_t kept = kMaxLogLineBytes - (sizeof(kLogCutMark) - 1);
-    return std::string(text, kept) + kLogCutMark;
+    line.text[line.length] = '\0';
 }
 
-void WriteOut(int priority, const char* tag, const std::string& text) {
+void WriteOut(int priority, const char* tag, const LineText& line) {
     const char* path = std::getenv("EIS_LOG_FILE");
     FILE* out = stderr;
     if (path != nullptr && path[0] != '\0') {
@@ -62,12 +74,27 @@ void WriteOut(int priority, const char* tag, const std::string& text) {
             out = stderr;
         }
     }
-    bool endsWithNewline = !text.empty() && text.back() == '\n';
-    std::fprintf(out, "%c/%s: %s%s", PriorityLetter(priority), tag ? tag : "", text.c_str(),
-                 endsWithNewline ? "" : "\n");
+    bool endsWithNewline = line.length > 0 && line.text[line.length - 1] == '\n';
+    std::fprintf(out, "%c/%s: %.*s%s", PriorityLetter(priority), tag ? tag : "",
+                 static_cast<int>(line.length), line.text, endsWithNewline ? "" : "\n");
     if (out != stderr) {
         std::fclose(out);
     }
+}
+
+// Hands the line to an installed test capture; false when none is installed. The capture's
+// own copy may fail to allocate: the line is then dropped, never thrown out of the log call.
+bool Captured(int priority, const char* tag, const LineText& line) {
+    CaptureState& capture = Capture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    if (capture.installed == 0) {
+        return false;
+    }
+    try {
+        capture.records.push_back({priority, tag ? tag : "", std::string(line.text, line.length)});
+    } catch (...) {
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,16 +103,11 @@ void LogVPrint(int priority, const char* tag, const char* format, va_list args) 
     if (format == nullptr) {
         return;
     }
-    std::string text = FormatLine(format, args);
-    CaptureState& capture = Capture();
-    {
-        std::lock_guard<std::mutex> lock(capture.mutex);
-        if (capture.installed > 0) {
-            capture.records.push_back({priority, tag ? tag : "", text});
-            return;
-        }
+    LineText line;
+    FormatLine(format, args, line);
+    if (!Captured(priority, tag, line)) {
+        WriteOut(priority, tag, line);
     }
-    WriteOut(priority, tag, text);
 }
 
 namespace testing {

@@ -32,6 +32,16 @@ void PinWorker(const MThreadWorker& worker, int32_t index, int32_t bindCoreFlag)
     }
 }
 
+// Nothing a task throws may leave the worker's thread (that would end the process): the task
+// ends there, with one line, and the worker goes on serving boots.
+void RunTask(const MThreadWorker& worker, int32_t index) {
+    try {
+        worker.taskFunc(worker.taskArg, index);
+    } catch (...) {
+        MTHD_LOGW_IN("ThreadProc", "Task of Thread %d ended with an exception!", index);
+    }
+}
+
 }  // namespace
 
 void* ThreadProc(void* arg) {
@@ -48,7 +58,7 @@ void* ThreadProc(void* arg) {
             break;
         }
         if (worker->taskFunc != nullptr) {
-            worker->taskFunc(worker->taskArg, index);
+            RunTask(*worker, index);
         }
         sem_post(&worker->end_sem);
     }
