@@ -431,23 +431,20 @@ TEST_F(Stream, CropSizesBelowOnePixelAreRefusedByName) {
                                                     {0.0f, "0"},
                                                     {-1.0f, "-1"},
                                                     {0.5f, "0.5"}};
-    const std::pair<const char*, float& (*)(CalculateWarpInfoParam&)> fields[] = {
-        {"ISP.srcWidth",
-         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.isp.srcWidth; }},
-        {"ISP.dstHeight",
-         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.isp.dstHeight; }},
+    // Setters, not references: the packed record's fields may sit at odd addresses.
+    const std::pair<const char*, void (*)(CalculateWarpInfoParam&, float)> fields[] = {
+        {"ISP.srcWidth", [](CalculateWarpInfoParam& p, float v) { p.cropInfo.isp.srcWidth = v; }},
+        {"ISP.dstHeight", [](CalculateWarpInfoParam& p, float v) { p.cropInfo.isp.dstHeight = v; }},
         {"Sensor.srcHeight",
-         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.sensor.srcHeight; }},
-        {"EIS.srcWidth",
-         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.eis.srcWidth; }},
-        {"EIS.dstWidth",
-         [](CalculateWarpInfoParam& p) -> float& { return p.cropInfo.eis.dstWidth; }},
+         [](CalculateWarpInfoParam& p, float v) { p.cropInfo.sensor.srcHeight = v; }},
+        {"EIS.srcWidth", [](CalculateWarpInfoParam& p, float v) { p.cropInfo.eis.srcWidth = v; }},
+        {"EIS.dstWidth", [](CalculateWarpInfoParam& p, float v) { p.cropInfo.eis.dstWidth = v; }},
     };
-    for (const auto& [name, at] : fields) {
+    for (const auto& [name, set] : fields) {
         for (const auto& [value, shown] : values) {
             SCOPED_TRACE(std::string(name) + " = " + shown);
             CalculateWarpInfoParam request = GoodRequest();
-            at(request) = value;
+            set(request, value);
             CalculateWarpInfoResult result{};
             seams::LogCapture capture;
             EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
