@@ -2,7 +2,8 @@
 // the caller's thread and in the worker's run, for a stream of kind 1 and one of kind 3. Each
 // refusal ends in a failure code or in a fallback path with finite values, never in a terminated
 // process or a leaked block, and the next frame succeeds. Every operator new of this program asks
-// the allocation seam first (SeamOperatorNew.cpp), so the library's containers are refused too.
+// the allocation seam first (tests/support/CountingAllocator.cpp), so the library's containers are
+// refused too.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -19,8 +20,8 @@
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
 #include "eis_novar.h"
-#include "tests/api/SeamOperatorNew.h"
 #include "tests/e2e/PipelineCaller.h"
+#include "tests/support/CountingAllocator.h"
 #include "tools/HandheldTrace.h"
 #include "tools/SampleDevice.h"
 
