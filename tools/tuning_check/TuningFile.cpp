@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace TuningCheck {
 namespace {
@@ -33,8 +31,9 @@ std::string XmlErrorAt(const std::string& path, int* line) {
 // the checker until a writer came.
 std::string WhyNotReadable(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return std::string("cannot be opened: ") + std::strerror(errno);
+    if (::stat(path.c_str(), &status) != 0 ||
+        (S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) != 0)) {
+        return "cannot be opened";
     }
     if (S_ISDIR(status.st_mode)) {
         return "is a directory, not a tuning file";
@@ -42,9 +41,6 @@ std::string WhyNotReadable(const std::string& path) {
     if (!S_ISREG(status.st_mode)) {
         return "is not a regular file (a FIFO, device or socket), and the library reads only "
                "regular files";
-    }
-    if (::access(path.c_str(), R_OK) != 0) {
-        return std::string("cannot be read: ") + std::strerror(errno);
     }
     return "";
 }
