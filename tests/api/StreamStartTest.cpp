@@ -420,10 +420,9 @@ TEST(FrameKeys, FpsTypeAndResolutionKey) {
         int32_t fpsType;
         int32_t resolutionKey;
     };
+    // Bit 0 alone says dynamic ({3, 60} and {2, 60}), as for every tuning selection.
     const KeyCase cases[] = {{0, 30, 0, 1, 0},   {0, 60, 9, 2, 9}, {0, 24, 10, -1, -1},
-                             {1, 24, -2, 3, -1}, {3, 60, 2, 3, 2},  // bit 0 alone says dynamic, as
-                                                                    // for the tuning selection
-                             {2, 60, 2, 2, 2}};
+                             {1, 24, -2, 3, -1}, {3, 60, 2, 3, 2}, {2, 60, 2, 2, 2}};
     for (const KeyCase& c : cases) {
         CalculateWarpInfoParam request{};
         request.isDynamicFps = c.dynamicFps;
