@@ -528,8 +528,8 @@ EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param, size_t
 /* Which gyro (window 0) and OIS (window 1) samples a frame will need, as inclusive microsecond
  * bounds placed with the tuning's gyro and OIS time offsets. param: GetTimeIntervalParam (all
  * microseconds), paramSize 536; result: GetTimeIntervalResult, resultSize 1888. A handle that
- * was not started: RC_NullPointer. May be called any number of times, in any order with
- * CalculateWarpInfo. */
+ * was not started: RC_NullPointer. The windows follow from this call's values and the tuning
+ * alone. */
 EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* param, size_t paramSize,
                                        void* result, size_t resultSize);
 
