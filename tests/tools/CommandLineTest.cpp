@@ -165,4 +165,22 @@ TEST(CommandLine, ReplayWarnsOfFramesWithoutGyroAndStrictFailsThem) {
     }
 }
 
+// OIS samples are counted on their own: a log whose ois.csv stops early warns for those frames.
+TEST(CommandLine, ReplayWarnsOfFramesWithoutOisSamples) {
+    LogFolder folder;
+    folder.WriteClip(/*frames=*/24);
+    std::string ois = "timestamp_ns,raw_x,raw_y,x,y\n";
+    for (int k = 0; k < 400; ++k) {  // 1 kHz from 1 s to 1.4 s
+        ois += std::to_string(1000000000LL + k * 1000000LL) + ",0,0,0.001,-0.001\n";
+    }
+    folder.Write("ois.csv", ois);
+    const ToolRun run =
+        RunTool(EIS_REPLAY, folder.dir() + " " + folder.dir() + "/out --tuning " + kTuning);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("got no OIS sample"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ois.csv 1.000 s to 1.399 s"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("OIS coverage: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("gyro coverage"), std::string::npos) << run.err;
+}
+
 }  // namespace
