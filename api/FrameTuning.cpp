@@ -7,6 +7,7 @@
 #include "common/base/TimedBlock.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/ParamSelection.h"
+#include "config/SelectionKeys.h"
 
 namespace {
 
@@ -112,15 +113,8 @@ RetCode SelectSmoothing(EISTNRHandle& handle, const FrameKeys& keys, FrameTuning
 FrameKeys ComputeFrameKeys(const CalculateWarpInfoParam& request, int32_t resolutionType) {
     FrameKeys keys{};
     keys.camKey = CamKey(request.cameraPosition, request.cameraIndex);
-    if (request.isDynamicFps) {
-        keys.fpsType = 3;
-    } else if (request.frameRate == 30) {
-        keys.fpsType = 1;
-    } else if (request.frameRate == 60) {
-        keys.fpsType = 2;
-    } else {
-        keys.fpsType = -1;
-    }
+    // Bit 0 of the flag says dynamic, here as in every tuning lookup and in the tuning checker.
+    keys.fpsType = Config::GetFpsType(request.isDynamicFps, request.frameRate);
     keys.resolutionKey =
         resolutionType >= 0 && resolutionType <= kMaxResolutionType ? resolutionType : -1;
     return keys;

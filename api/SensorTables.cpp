@@ -1,6 +1,7 @@
 #include "api/SensorTables.h"
 
 #include "common/base/Log.h"
+#include "config/LdcTableName.h"
 #include "config/ParamSelection.h"
 
 namespace {
@@ -8,11 +9,6 @@ namespace {
 constexpr const char* kLdcTableSuffix = ".txt";
 // The tables are built by the start; its lines name it.
 constexpr const char* kEntry = "StartAlgo";
-
-bool TableNameStaysInDirectory(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
 
 }  // namespace
 
@@ -28,9 +24,11 @@ RetCode BuildLdcPath(const char* algoPath, const std::string& tableName, std::st
         EIS_LOGE_IN(kEntry, "Get LDCPath Failed! pos: %lu", static_cast<unsigned long>(slash));
         return RC_Error;
     }
-    if (!TableNameStaysInDirectory(tableName)) {
+    if (!Config::LdcTableNameStaysInFolder(tableName)) {
         // The name comes from the tuning file; it must not reach outside the tuning directory.
-        EIS_LOGE_IN(kEntry, "ldcTableName[%s] must be a plain file name, ret[%s]",
+        EIS_LOGE_IN(kEntry,
+                    "ldcTableName[%s] must be a relative name inside the tuning folder (not "
+                    "absolute, no \"..\" part), ret[%s]",
                     tableName.c_str(), RetCodeToString(RC_Error));
         return RC_Error;
     }

@@ -1,6 +1,16 @@
 /* libEIS_NOVAR: video electronic image stabilisation. The seven entry points and every record
  * that crosses them. All records are byte-packed and little-endian; their sizes are checked on
- * every call. Usable from C and C++. */
+ * every call. Usable from C and C++.
+ *
+ * Life of a stream: CreateAlgo -> StartAlgo -> per frame GetTimeInterval (which samples the
+ * frame needs) and CalculateWarpInfo (hand them over, get a warp back) -> StopAlgo ->
+ * DestroyAlgo. Each entry point is described at its declaration at the end of this file.
+ *
+ * Units. GetTimeInterval takes and returns MICROSECONDS; CalculateWarpInfoParam.timeStamp and
+ * the gyro and OIS sample time stamps are NANOSECONDS (a start of frame in nanoseconds given to
+ * GetTimeInterval places every window 1000 times too late, and is not refused). Exposure is in
+ * microseconds, the warp request's readout in milliseconds, angular rates in radians per
+ * second. */
 #ifndef EIS_NOVAR_H
 #define EIS_NOVAR_H
 
@@ -50,15 +60,15 @@ typedef struct qta_algo_mem_allocator_t {
 } qta_algo_mem_allocator_t;
 
 typedef struct EISTNRCreateParam {
-    int32_t streamType;
-    qta_algo_mem_allocator_t* allocator;
-    uint64_t allocatorSize; /* must be sizeof(qta_algo_mem_allocator_t), 24 */
-    void* callerHandle;
+    int32_t streamType; /* 1 or 3: recording (calStepRec); 2 or 3: rolling-shutter correction */
+    qta_algo_mem_allocator_t* allocator; /* required; copied, its functions must stay valid */
+    uint64_t allocatorSize;              /* must be sizeof(qta_algo_mem_allocator_t), 24 */
+    void* callerHandle;                  /* required (non-null), stored, never used */
     void* createGrpHandle;
     void* freeGrpHandle;
     void* setHandleSize;
     void* callbackSlots[8];
-    void* dynamicCropCallBackFunc;
+    void* dynamicCropCallBackFunc; /* required (non-null), stored, never called */
     void* callbackSlot2;
     uint8_t reserved[248];
 } EISTNRCreateParam;
@@ -70,7 +80,11 @@ typedef struct EISTNRCreateResult {
 /* ---- StartAlgo -------------------------------------------------------------------------- */
 
 typedef struct EISAlgoConfig {
-    uint64_t imageDelayCount; /* output lag in frames; low 32 bits are delayNum */
+    /* Output lag in frames; its low 32 bits are delayNum, 0..299. The smoothing window,
+     * max(delayNum - calStep, 5) + (delayNum - calStep) + 1 frames, must stay within 166: with
+     * the default steps (calStepRec 3, calStepPre 1) delayNum goes up to 85 for a recording
+     * stream (type 1 or 3), up to 83 for the others (RC_InvalidArgument beyond). */
+    uint64_t imageDelayCount;
     uint8_t isWarpInSubThread;
     int32_t eisSmoothKind;
     uint8_t isDistortionCorrectEnable;
@@ -115,8 +129,8 @@ typedef struct OISSensorConfig {
 
 typedef struct GyroSensorConfig {
     int32_t gyroType;
-    float sampleInterval;
-    int32_t timeLevel; /* samples tick at 1000^timeLevel per second */
+    float sampleInterval; /* in the samples' time unit: 2e6 for 500 Hz in nanoseconds */
+    int32_t timeLevel;    /* samples tick at 1000^timeLevel per second: 3 for nanoseconds */
     uint8_t reserved[124];
 } GyroSensorConfig;
 
@@ -133,35 +147,43 @@ typedef struct LaserSensorConfig {
     uint8_t reserved[128];
 } LaserSensorConfig;
 
+/* Every path is a zero-terminated text that must live until DestroyAlgo. The six paths named
+ * below and the five device arrays must be non-null (RC_NullPointer); each array holds 1..64
+ * elements of exactly its record's size (RC_InvalidArgument). A device without OIS or laser
+ * still passes a one-element array of each. */
 typedef struct EISTNRStartParam {
     int32_t algoType;
     EISAlgoConfig eisAlgoConfig;
     TNRAlgoConfig tnrAlgoConfig;
-    const char* eisAlgo;        /* path of param_algo.xml */
+    /* Path of param_algo.xml; it must contain a "/": the distortion tables are read from its
+     * folder, as "<folder>/<ldcTableName>.txt". */
+    const char* eisAlgo;
     const char* eisPQParameter; /* path of param_pq.xml */
     const char* reservedPath;
-    const char* mainCameraTNR;
-    const char* wideCameraTNR;
-    const char* teleCameraTNR;
-    const char* superTeleCameraTNR;
+    const char* mainCameraTNR;      /* required (non-null, may be ""), not read */
+    const char* wideCameraTNR;      /* required, not read */
+    const char* teleCameraTNR;      /* required, not read */
+    const char* superTeleCameraTNR; /* required, not read */
     const char* reservedPaths[8];
+    /* The current camera: oisSensorConfig must hold an entry with this position and index,
+     * even when OIS is off (else RC_Error). */
     int32_t curCamPos;
     int32_t curCamIndex;
     int32_t imageColorSpace;
     ImageInOutSize imageInOutSize;
-    const CameraSensorConfig* camSensorConfig;
+    const CameraSensorConfig* camSensorConfig; /* every camera a frame may come from */
     uint64_t camSensorConfigStructSize;
     uint64_t camSensorConfigArrayLen;
-    const OISSensorConfig* oisSensorConfig;
+    const OISSensorConfig* oisSensorConfig; /* required even without OIS */
     uint64_t oisSensorConfigStructSize;
     uint64_t oisSensorConfigArrayLen;
-    const GyroSensorConfig* gyroSensorConfig;
+    const GyroSensorConfig* gyroSensorConfig; /* only the first element is used */
     uint64_t gyrosSensorConfigStructSize;
     uint64_t gyroSensorConfigArrayLen;
-    const AccSensorConfig* accSensorConfig;
+    const AccSensorConfig* accSensorConfig; /* only the first element is used */
     uint64_t accSensorConfigStructSize;
     uint64_t accSensorConfigArrayLen;
-    const LaserSensorConfig* laserSensorConfig;
+    const LaserSensorConfig* laserSensorConfig; /* required even without laser; first used */
     uint64_t laserSensorConfigStructSize;
     uint64_t laserSensorConfigArrayLen;
     uint8_t isSmartTrackingMode;
@@ -172,7 +194,7 @@ typedef struct EISTNRStartParam {
 
 typedef struct EISTNRStartResult {
     uint8_t reserved0[4];
-    uint8_t isOrbOpen;
+    uint8_t isOrbOpen; /* 1 when the tuning's smoothing kind (algoType) is 3, feature-based */
     uint8_t reserved[63];
 } EISTNRStartResult;
 
@@ -185,7 +207,7 @@ typedef struct GyroData {
 } GyroData;
 
 typedef struct OISData_Interf {
-    int64_t timeStamp;
+    int64_t timeStamp; /* nanoseconds */
     int32_t rawX;
     int32_t rawY;
     double x;
@@ -227,9 +249,17 @@ typedef struct FeatureFrame {
 
 /* ---- CalculateWarpInfo: sample packs ---------------------------------------------------- */
 
+/* A pack's samples are used whenever its count is positive, whatever isValid says (isValid only
+ * makes the element size checked): give an absent pack a count of 0. A positive count needs a
+ * non-null array (RC_NullPointer); a negative count, or one above the most one frame may carry
+ * (1000 gyro, 1000 OIS, 1000 IFOVC, 300 SAT matrices, 300 feature frames), is refused
+ * (RC_InvalidArgument). The counts are the low 32 bits of dataArrayLen, taken as signed. The
+ * values are checked too: gyro rates finite and within 1000 rad/s, OIS positions, SAT elements
+ * and feature coordinates finite and within 1e6. */
+
 typedef struct GyroPack {
     uint8_t isValid;
-    const GyroData* data;
+    const GyroData* data; /* the samples inside this frame's GetTimeInterval window 0 */
     uint64_t elementSize; /* must be 96 when valid */
     uint64_t dataArrayLen;
     int32_t timeLevel;
@@ -238,8 +268,8 @@ typedef struct GyroPack {
 
 typedef struct OisPack {
     uint8_t isValid;
-    const OISData_Interf* data;
-    uint64_t elementSize; /* must be 96 when valid */
+    const OISData_Interf* data; /* the samples inside this frame's window 1 */
+    uint64_t elementSize;       /* must be 96 when valid */
     uint64_t dataArrayLen;
     int32_t cameraPosition;
     int32_t cameraIndex;
@@ -334,16 +364,20 @@ typedef struct DynamicCrop {
     float height;
 } DynamicCrop;
 
+/* One frame. The float fields the library converts to integers (exposure, readout in
+ * microseconds, crops, zoom) must be finite and within the 32-bit range (RC_InvalidArgument). */
 typedef struct CalculateWarpInfoParam {
-    int32_t index;
-    int64_t timeStamp; /* nanoseconds */
+    int32_t index;     /* frame number, returned as resultIndex delayNum calls later */
+    int64_t timeStamp; /* start of frame, NANOSECONDS */
+    /* With cameraIndex the camera; it must be one of the start's camera and OIS entries
+     * (else RC_Error). */
     int32_t cameraPosition;
     int32_t cameraIndex;
     int32_t camSensorMode;
-    uint8_t isDynamicFps;
-    int32_t frameRate;
+    uint8_t isDynamicFps;     /* bit 0: a dynamic frame rate (tuning key fps 3) */
+    int32_t frameRate;        /* frames per second; 30 and 60 have tuning keys of their own */
     float exposureTime;       /* microseconds */
-    float rollingShutterTime; /* milliseconds */
+    float rollingShutterTime; /* readout of the whole frame, MILLISECONDS */
     uint8_t reserved37[4];
     float baseCropRatio;
     int32_t afStartCode;
@@ -360,6 +394,8 @@ typedef struct CalculateWarpInfoParam {
     uint8_t reserved101[32];
     int32_t isoValue;
     uint8_t reserved137[12];
+    /* The caller is stopping the stream: such frames are not solved (results keep coming from
+     * the frames solved before); the first frame without it starts the delay line again. */
     uint8_t isStreamStop;
     CropInfoParam cropInfo;
     ZoomInfoParam zoomInfo;
@@ -391,10 +427,10 @@ typedef struct WarpGridBlock {
 } WarpGridBlock;
 
 typedef struct CalculateWarpInfoResult {
-    int32_t resultIndex;
-    int64_t resultTimeStamp;
+    int32_t resultIndex;     /* index of the frame this warp is for, delayNum calls back */
+    int64_t resultTimeStamp; /* its timeStamp */
     uint8_t reserved12;
-    int32_t isDelayFilling;
+    int32_t isDelayFilling; /* 1 until delayNum + 1 frames came in (the warp is frame 0's) */
     WarpGridBlock warpGrid;
     int32_t cornerListFlag;
     double warpCornersDiffList[8];
@@ -413,19 +449,20 @@ typedef struct CalculateWarpInfoResult {
 
 /* ---- GetTimeInterval -------------------------------------------------------------------- */
 
+/* All MICROSECONDS, unlike the warp request's nanosecond time stamp and millisecond readout. */
 typedef struct GetTimeIntervalParam {
-    int64_t sofFrame;
-    int32_t frameTime;
-    int32_t exposureTime;
-    int32_t rollingShutterTime;
+    int64_t sofFrame;           /* start of frame */
+    int32_t frameTime;          /* frame period */
+    int32_t exposureTime;       /* exposure */
+    int32_t rollingShutterTime; /* readout of the whole frame */
     uint8_t reserved20[256];
     int32_t sensorIndex;
     uint8_t reserved[256];
 } GetTimeIntervalParam;
 
 typedef struct TimeWindow {
-    int64_t start; /* inclusive */
-    int64_t end;   /* inclusive */
+    int64_t start; /* inclusive, microseconds */
+    int64_t end;   /* inclusive, microseconds */
 } TimeWindow;
 
 typedef struct TimeWindowSlot {
@@ -449,19 +486,64 @@ typedef struct GetTimeIntervalResult {
  * any C interface: a handle must come from CreateAlgo and not yet have been given to DestroyAlgo;
  * a record must really be as long as the size passed with it, and every array as long as the
  * count declared for it; every path must be a zero-terminated text that lives until DestroyAlgo;
- * and calls on one handle must not overlap. Breaking any of these is undefined behaviour. */
+ * and calls on one handle must not overlap. Breaking any of these is undefined behaviour.
+ *
+ * Threads. The entry points take no lock. Different handles may be used from different threads
+ * at once; one handle from one thread at a time. Each started handle owns one worker thread,
+ * named "EIS_NOVAR_THREA" (the first 15 characters of "EIS_NOVAR_THREAD", Linux's limit), on
+ * which smoothing kinds 1 and 3 solve while CalculateWarpInfo returns; kind 2 solves on the
+ * caller's thread. No other thread, timer or queue exists. */
 
+/* Creates a handle into *handle. param: EISTNRCreateParam, paramSize 380; result:
+ * EISTNRCreateResult, resultSize 64, not written. Null handle, param or result, or another size:
+ * RC_InvalidArgument. Null allocator, callerHandle or dynamicCropCallBackFunc: RC_NullPointer;
+ * allocatorSize not 24: RC_InvalidArgument; no memory: RC_NullPointer with *handle = NULL. Every
+ * call, even a refused one, logs the build banner and rereads the process-wide debug switches
+ * (system properties) that then apply to every handle. */
 EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, size_t paramSize, void* result,
                                   size_t resultSize);
+
+/* Configures a created handle for one stream: reads both tuning files (with the create
+ * record's allocator), builds the camera and OIS tables and starts the worker. param:
+ * EISTNRStartParam, paramSize 804; result: EISTNRStartResult, resultSize 68. The pointers and
+ * limits it enforces are listed at EISTNRStartParam and EISAlgoConfig; a refused or failed start
+ * leaves no stream behind (destroy the handle). A second StartAlgo on a started handle:
+ * RC_Error.
+ * Affinity: the worker and the thread that calls StartAlgo are pinned to cores 4-7 (mask 0xF0);
+ * where the process's allowed CPU set does not contain that mask they are pinned to the
+ * intersection, and when the intersection is empty affinity is left alone (one warning line).
+ * The calling thread keeps that affinity after the call. */
 EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSize, void* result,
                                  size_t resultSize);
+
+/* One frame in, the warp of the frame delayNum calls earlier out (frame 0's while
+ * isDelayFilling). param: CalculateWarpInfoParam, paramSize 1277; result:
+ * CalculateWarpInfoResult, resultSize 9279, written only on success. A handle that was not
+ * started: RC_NullPointer. The request's units, counts and value limits are listed at its
+ * records; the gyro and OIS samples should be those inside the windows GetTimeInterval gave for
+ * this frame (a frame without samples is not refused, it is stabilised without motion data). */
 EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param, size_t paramSize,
                                          void* result, size_t resultSize);
+
+/* Which gyro (window 0) and OIS (window 1) samples a frame will need, as inclusive microsecond
+ * bounds placed with the tuning's gyro and OIS time offsets. param: GetTimeIntervalParam (all
+ * microseconds), paramSize 536; result: GetTimeIntervalResult, resultSize 1888. A handle that
+ * was not started: RC_NullPointer. The windows follow from this call's values and the tuning
+ * alone. */
 EIS_NOVAR_API uint32_t GetTimeInterval(void* handle, const void* param, size_t paramSize,
                                        void* result, size_t resultSize);
+
+/* Does no image work: writes the 32-bit value 1 at byte 4 of result (null result:
+ * RC_NullPointer); handle, param and sizes are not read. */
 EIS_NOVAR_API uint32_t ProcessImage(void* handle, const void* param, size_t paramSize, void* result,
                                     size_t resultSize);
+
+/* Joins the handle's worker; safe to call again. The handle can then only be destroyed or go on
+ * taking frames, solved on the calling thread. Null handle: RC_NullPointer. */
 EIS_NOVAR_API uint32_t StopAlgo(void* handle);
+
+/* Stops a started handle first, then releases it and everything it holds; the handle is invalid
+ * afterwards. Null handle: RC_NullPointer. */
 EIS_NOVAR_API uint32_t DestroyAlgo(void* handle);
 
 #ifdef __cplusplus

@@ -1,18 +1,24 @@
 // Host system trace: Chrome trace-event JSON in EIS_TRACE_FILE, or an in-process capture.
 #include "platform/SystemTrace.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "platform/TraceEventFile.h"
 
 namespace eis::platform {
 namespace {
@@ -22,7 +28,8 @@ struct TraceState {
     std::atomic<bool> ready{false};
     int captures = 0;
     std::vector<testing::TraceEvent> events;
-    FILE* file = nullptr;  // opened on first marker, kept for the life of the process
+    TraceEventFile file;     // opened on the first marker, kept for the life of the process
+    std::string failedPath;  // a path that could not be opened, warned about once
 };
 
 TraceState& State() {
@@ -48,17 +55,42 @@ long long NowMicros() {
     return static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_usec;
 }
 
-std::string JsonEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-        }
-        if (static_cast<unsigned char>(c) >= 0x20) {
-            out.push_back(c);
-        }
+// Linux keeps 15 characters of a thread's name.
+std::string ThreadName() {
+    char name[16] = {};
+    if (pthread_getname_np(pthread_self(), name, sizeof(name)) != 0) {
+        return "";
     }
-    return out;
+    return name;
+}
+
+// The library's tag and line prefix: this layer sits below the logging macros.
+void Warn(const char* function, int line, const char* format, ...) {
+    std::string number = std::to_string(line);
+    number.resize(std::max<size_t>(number.size(), 4), ' ');  // as "%-4d"
+    const std::string prefixed = "[" + std::string(function) + "." + number + "] " + format;
+    va_list args;
+    va_start(args, format);
+    LogVPrint(kLogWarn, "EIS_NOVAR026_ALGO", prefixed.c_str(), args);
+    va_end(args);
+}
+
+// The trace file, opened on the first marker; false when there is none to write.
+bool OpenTraceFile(TraceState& state) {
+    if (state.file.IsOpen()) {
+        return true;
+    }
+    const char* path = TraceFilePath();
+    if (path == nullptr || state.failedPath == path) {
+        return false;
+    }
+    if (!state.file.Open(path)) {
+        state.failedPath = path;
+        Warn(__func__, __LINE__, "trace file %s cannot be opened (%s): no trace is written", path,
+             std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 void Record(char phase, const std::string& name) {
@@ -69,23 +101,9 @@ void Record(char phase, const std::string& name) {
         state.events.push_back({phase, name, tid});
         return;
     }
-    const char* path = TraceFilePath();
-    if (path == nullptr) {
-        return;
+    if (OpenTraceFile(state)) {
+        state.file.Write(phase, name, static_cast<long>(getpid()), tid, ThreadName(), NowMicros());
     }
-    if (state.file == nullptr) {
-        state.file = std::fopen(path, "w");
-        if (state.file == nullptr) {
-            return;
-        }
-        // The JSON array form may stay open: trace viewers accept a missing closing bracket.
-        std::fputs("[\n", state.file);
-    }
-    std::fprintf(state.file,
-                 "{\"name\":\"%s\",\"cat\":\"camera\",\"ph\":\"%c\",\"pid\":%d,\"tid\":%ld,"
-                 "\"ts\":%lld},\n",
-                 JsonEscaped(name).c_str(), phase, static_cast<int>(getpid()), tid, NowMicros());
-    std::fflush(state.file);
 }
 
 }  // namespace

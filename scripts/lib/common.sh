@@ -4,7 +4,8 @@ EIS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 EIS_JOBS="${EIS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and tests need; installed only when missing.
-EIS_PACKAGES=(cmake make g++ pkgconf libgtest-dev libbenchmark-dev libtinyxml2-dev libsuitesparse-dev)
+EIS_PACKAGES=(cmake make g++ pkgconf libgtest-dev libbenchmark-dev libtinyxml2-dev libsuitesparse-dev
+              nlohmann-json3-dev)
 # The fuzz targets' compiler and its libFuzzer runtime (-fsanitize=fuzzer).
 EIS_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the demo's log generator and report need on top (Debian's own Python is used for them).

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -127,14 +129,40 @@ TEST(LdcPath, IsTheTableBesideTheAlgorithmFile) {
     EXPECT_EQ(path, "/vendor/etc/calibration.txt");
     EXPECT_EQ(BuildLdcPath("/param_algo.xml", "wide", path), RC_Success);
     EXPECT_EQ(path, "/wide.txt");
+    // A subfolder of the tuning folder, and dots that are no ".." part, stay inside.
+    EXPECT_EQ(BuildLdcPath("/vendor/etc/param_algo.xml", "sub/calibration", path), RC_Success);
+    EXPECT_EQ(path, "/vendor/etc/sub/calibration.txt");
+    EXPECT_EQ(BuildLdcPath("/vendor/etc/param_algo.xml", "cal..v2", path), RC_Success);
+    EXPECT_EQ(path, "/vendor/etc/cal..v2.txt");
     seams::LogCapture capture;
     EXPECT_EQ(BuildLdcPath("param_algo.xml", "calibration", path), RC_Error);
-    for (const char* name : {"", "../secret", "sub/table", ".."}) {
+    const char* const leaving[] = {"", "../secret", "..", "/etc/table", "sub/../../x", "sub/.."};
+    for (const char* name : leaving) {
         EXPECT_EQ(BuildLdcPath("/vendor/etc/param_algo.xml", name, path), RC_Error) << name;
     }
     const auto lines = capture.Texts(kLogError);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 1u + std::size(leaving));
     EXPECT_EQ(lines[0], "Get LDCPath Failed! pos: 18446744073709551615");
+}
+
+// A stored tuning that keeps its distortion table in a subfolder starts, and reads the table.
+TEST_F(Stream, ATableNameInASubfolderStarts) {
+    const std::string dir = ::testing::TempDir() + "/ldc_sub_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p " + dir +
+                           "/sub && cp " EIS_SOURCE_DIR "/tuning/calibration.txt " + dir + "/sub/")
+                              .c_str()),
+              0);
+    device.algoPath = WriteAlgoVariant(dir + "/param_algo.xml",
+                                       {{"<ldcFlag>0</ldcFlag>", "<ldcFlag>1</ldcFlag>"}});
+    device.pqPath =
+        WritePqVariant(dir + "/param_pq.xml", {{"<ldcTableName>calibration</ldcTableName>",
+                                                "<ldcTableName>sub/calibration</ldcTableName>"},
+                                               {"<ldcTableName>calibration</ldcTableName>",
+                                                "<ldcTableName>sub/calibration</ldcTableName>"}});
+    seams::LogCapture capture;
+    EXPECT_EQ(Start(), RC_Success);
+    EXPECT_EQ(capture.Named(kLogError), std::vector<std::string>{});
+    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST_F(Stream, ATableNameLeavingTheTuningDirectoryFailsTheStart) {
@@ -148,8 +176,8 @@ TEST_F(Stream, ATableNameLeavingTheTuningDirectoryFailsTheStart) {
     EXPECT_EQ(Start(), RC_Error);
     EXPECT_EQ(capture.Named(kLogError),
               std::vector<std::string>{
-                  "[StartAlgo] ldcTableName[../calibration] must be a plain file name, "
-                  "ret[RC_Error]"});
+                  "[StartAlgo] ldcTableName[../calibration] must be a relative name inside "
+                  "the tuning folder (not absolute, no \"..\" part), ret[RC_Error]"});
     EXPECT_FALSE(Target().core);
 }
 
@@ -469,8 +497,9 @@ TEST(FrameKeys, FpsTypeAndResolutionKey) {
         int32_t fpsType;
         int32_t resolutionKey;
     };
-    const KeyCase cases[] = {
-        {0, 30, 0, 1, 0}, {0, 60, 9, 2, 9}, {0, 24, 10, -1, -1}, {1, 24, -2, 3, -1}};
+    // Bit 0 alone says dynamic ({3, 60} and {2, 60}), as for every tuning selection.
+    const KeyCase cases[] = {{0, 30, 0, 1, 0},   {0, 60, 9, 2, 9}, {0, 24, 10, -1, -1},
+                             {1, 24, -2, 3, -1}, {3, 60, 2, 3, 2}, {2, 60, 2, 2, 2}};
     for (const KeyCase& c : cases) {
         CalculateWarpInfoParam request{};
         request.isDynamicFps = c.dynamicFps;

@@ -19,7 +19,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run_step("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(installed include/eis_novar.h ${LIBDIR}/cmake/EIS_NOVAR/EIS_NOVARConfig.cmake
-        ${LIBDIR}/pkgconfig/EIS_NOVAR.pc bin/eis_tuning_check)
+        ${LIBDIR}/pkgconfig/EIS_NOVAR.pc bin/eis_tuning_check bin/eis_replay)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -35,6 +35,44 @@ endif()
 
 run_step("run the installed tuning checker on the sample tuning"
          ${prefix}/bin/eis_tuning_check ${TUNING_DIR}/param_algo.xml ${TUNING_DIR}/param_pq.xml)
+
+# Installed binaries are stripped, their debug info in .debug/ beside them, linked by name.
+file(GLOB versioned_name RELATIVE ${libdir} ${libdir}/libEIS_NOVAR.so.*.*)
+foreach(binary ${LIBDIR}/${versioned_name} bin/eis_tuning_check bin/eis_replay)
+  get_filename_component(dir ${prefix}/${binary} DIRECTORY)
+  get_filename_component(name ${prefix}/${binary} NAME)
+  run_step("read the sections of ${binary}" readelf -S ${prefix}/${binary})
+  if(step_output MATCHES "\\.debug_info" OR NOT step_output MATCHES "\\.gnu_debuglink")
+    message(FATAL_ERROR "${binary} is not stripped with a link to its debug file:\n${step_output}")
+  endif()
+  run_step("read the sections of its debug file" readelf -S ${dir}/.debug/${name}.debug)
+  if(NOT step_output MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${dir}/.debug/${name}.debug holds no debug info")
+  endif()
+endforeach()
+
+# The installed replay loads the installed library by its SONAME (no --lib, no LD_LIBRARY_PATH).
+set(log ${WORK_DIR}/log)
+file(WRITE ${log}/device.csv "key,value\ndelay_frames,2\n")
+set(frames "index,timestamp_ns,frame_period_us,frame_rate,exposure_us,readout_ms,src_width,")
+string(APPEND frames "src_height,dst_width,dst_height\n")
+foreach(i RANGE 5)
+  math(EXPR stamp "1200000000 + ${i} * 33333333")
+  string(APPEND frames "${i},${stamp},33333.333,30,10000,20,1280,720,1152,648\n")
+endforeach()
+file(WRITE ${log}/frames.csv "${frames}")
+set(gyro "timestamp_ns,x,y,z\n")
+foreach(k RANGE 300)
+  math(EXPR stamp "1000000000 + ${k} * 2000000")
+  string(APPEND gyro "${stamp},0.01,0.02,0.0\n")
+endforeach()
+file(WRITE ${log}/gyro.csv "${gyro}")
+run_step("replay a log with the installed eis_replay"
+         ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${prefix}/bin/eis_replay --strict
+         --tuning ${TUNING_DIR} ${log} ${WORK_DIR}/replay/out)
+if(NOT step_output MATCHES "6 frames, 0 failed calls, 0 frames without gyro samples")
+  message(FATAL_ERROR "the installed replay did not replay the log:\n${step_output}")
+endif()
 
 set(c_flags "-std=c11 -Wall -Wextra -Werror -pedantic ${SANITIZE_FLAGS}")
 separate_arguments(c_flag_list UNIX_COMMAND "${c_flags}")

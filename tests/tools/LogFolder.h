@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,8 +29,9 @@ class LogFolder {
     }
 
     // A still-shaky handheld clip: `frames` frames at 30 fps and a 500 Hz gyro turning at a
-    // few degrees per second back and forth, stamped from 1 s on (nanoseconds).
-    void WriteClip(int frames) const {
+    // few degrees per second back and forth, stamped from 1 s on (nanoseconds). The gyro may be
+    // stamped on a clock `gyroShiftNs` ahead, and cut after `gyroSamples` samples.
+    void WriteClip(int frames, int64_t gyroShiftNs = 0, int gyroSamples = -1) const {
         Write("device.csv", "key,value\ncamera_position,0\ncamera_index,0\ndelay_frames,4\n");
         std::string text =
             "index,timestamp_ns,frame_period_us,frame_rate,exposure_us,readout_ms,src_width,"
@@ -40,9 +42,10 @@ class LogFolder {
         }
         Write("frames.csv", text);
         text = "timestamp_ns,x,y,z\n";
-        for (int k = 0; k < 500 * (frames / 30 + 2); ++k) {
+        const int samples = gyroSamples >= 0 ? gyroSamples : 500 * (frames / 30 + 2);
+        for (int k = 0; k < samples; ++k) {
             double t = k * 0.002;
-            text += std::to_string(1000000000LL + k * 2000000LL) + "," +
+            text += std::to_string(1000000000LL + gyroShiftNs + k * 2000000LL) + "," +
                     std::to_string(0.05 * std::sin(2 * M_PI * 5 * t)) + "," +
                     std::to_string(0.04 * std::cos(2 * M_PI * 3 * t)) + ",0.01\n";
         }

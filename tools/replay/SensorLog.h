@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Frames by which the output lags the input when device.csv does not say.
+inline constexpr int32_t kDefaultDelayFrames = 10;
+
 struct LogDevice {
     int32_t cameraPosition = 0;
     int32_t cameraIndex = 0;
@@ -15,7 +18,7 @@ struct LogDevice {
     double gyroIntervalMs = 2.0;
     double oisIntervalMs = 1.0;
     int32_t streamType = 1;
-    int32_t delayFrames = 10;
+    int32_t delayFrames = kDefaultDelayFrames;
 };
 
 struct LogFrame {

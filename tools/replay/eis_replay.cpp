@@ -1,48 +1,121 @@
-// eis_replay LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH] [--readout-ms MS]: replays a sensor
-// log (or a folder of the library's own debug dumps) through libEIS_NOVAR.so as a camera
-// pipeline would and writes every result with the call's time.
-#include <sys/stat.h>
+// eis_replay [options] LOG_DIR OUT_DIR: replays a sensor log (or a folder of the library's own
+// debug dumps) through libEIS_NOVAR.so as a camera pipeline would and writes every result with
+// the call's time. Exit status 0 success, 1 failed calls (or, with --strict, frames without
+// sensor samples), 3 a refused log, 64 a usage error.
+#include <getopt.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "tools/CommandLine.h"
 #include "tools/replay/DumpLog.h"
 #include "tools/replay/ReplaySession.h"
 #include "tools/replay/ResultWriter.h"
+#include "tools/replay/SampleCoverage.h"
 #include "tools/replay/SensorLog.h"
 
 namespace {
+
+constexpr int kExitFailedCalls = 1;
+constexpr int kExitRefusedLog = 3;
+
+constexpr char kUsage[] =
+    "Usage: %s [options] LOG_DIR OUT_DIR\n"
+    "Replays the sensor log in LOG_DIR (or a folder of the library's debug dumps) through the\n"
+    "library as a camera pipeline would; writes results.csv and grids.csv to OUT_DIR (created\n"
+    "with its parents).\n"
+    "\n"
+    "  -t, --tuning DIR      folder of param_algo.xml and param_pq.xml (default: tuning)\n"
+    "  -l, --lib PATH        library to load (default: %s, found by the loader)\n"
+    "  -r, --readout-ms MS   readout time of a whole frame, for a dump folder only (a sensor\n"
+    "                        log has it in frames.csv)\n"
+    "  -s, --strict          fail (exit 1) when a frame gets no gyro or OIS sample\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 success, 1 failed calls (or --strict and frames without samples), 3 a\n"
+    "refused log, 64 a usage error.\n";
 
 struct Options {
     std::string logDir;
     std::string outDir;
     std::string tuningDir = "tuning";
-    std::string library = "libEIS_NOVAR.so";
+    std::string library = EIS_SONAME;
     double readoutMs = 0;  // only for a dump folder, which lacks it
+    bool readoutGiven = false;
+    bool strict = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--tuning" || arg == "--lib") && i + 1 < argc) {
-            (arg == "--tuning" ? options.tuningDir : options.library) = argv[++i];
-        } else if (arg == "--readout-ms" && i + 1 < argc) {
-            options.readoutMs = std::atof(argv[++i]);
-        } else if (arg.rfind("--", 0) != 0 && positional < 2) {
-            (positional++ == 0 ? options.logDir : options.outDir) = arg;
-        } else {
-            return false;
+enum class Parsed { Run, Exit };
+
+// Fills `options`; on --help, --version or a usage error `exitCode` is what to exit with.
+Parsed ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
+    const option longOptions[] = {{"tuning", required_argument, nullptr, 't'},
+                                  {"lib", required_argument, nullptr, 'l'},
+                                  {"readout-ms", required_argument, nullptr, 'r'},
+                                  {"strict", no_argument, nullptr, 's'},
+                                  {"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, 'V'},
+                                  {nullptr, 0, nullptr, 0}};
+    opterr = 0;
+    int c = 0;
+    exitCode = 0;
+    while ((c = getopt_long(argc, argv, ":t:l:r:shV", longOptions, nullptr)) != -1) {
+        switch (c) {
+            case 't':
+                options.tuningDir = optarg;
+                break;
+            case 'l':
+                options.library = optarg;
+                break;
+            case 'r':
+                if (!cli::ParseNumber(optarg, options.readoutMs) || !(options.readoutMs > 0)) {
+                    exitCode = cli::UsageError(argv[0],
+                                               "--readout-ms needs a positive number of "
+                                               "milliseconds, not '" +
+                                                   std::string(optarg) + "'");
+                    return Parsed::Exit;
+                }
+                options.readoutGiven = true;
+                break;
+            case 's':
+                options.strict = true;
+                break;
+            case 'h':
+                std::printf(kUsage, argv[0], EIS_SONAME);
+                return Parsed::Exit;
+            case 'V':
+                std::printf("eis_replay %s\n", EIS_VERSION);
+                return Parsed::Exit;
+            default:
+                exitCode =
+                    cli::UsageError(argv[0], cli::OptionProblem(c, optopt, argv[optind - 1]));
+                return Parsed::Exit;
         }
     }
-    return positional == 2;
+    const int given = argc - optind;
+    if (given != 2) {
+        exitCode = cli::UsageError(
+            argv[0], given < 2 ? "LOG_DIR and OUT_DIR are both needed"
+                               : "unexpected argument '" + std::string(argv[optind + 2]) + "'");
+        return Parsed::Exit;
+    }
+    options.logDir = argv[optind];
+    options.outDir = argv[optind + 1];
+    return Parsed::Run;
 }
 
-// Replays every frame; returns the number of calls that did not succeed.
-int ReplayFrames(ReplaySession& session, const SensorLog& log, ResultWriter& writer) {
-    int failures = 0;
+struct ReplayTally {
+    int failedCalls = 0;
+    SampleCoverage gyro;
+    SampleCoverage ois;
+};
+
+// Replays every frame, counting the calls that did not succeed and the sample coverage.
+ReplayTally ReplayFrames(ReplaySession& session, const SensorLog& log, ResultWriter& writer) {
+    ReplayTally tally;
     for (size_t call = 0; call < log.frames.size(); ++call) {
         const LogFrame& frame = log.frames[call];
         FrameOutcome outcome = session.Step(frame, log);
@@ -53,50 +126,98 @@ int ReplayFrames(ReplaySession& session, const SensorLog& log, ResultWriter& wri
             std::fprintf(stderr, "frame %d: %s returned %s (0x%08x)\n", frame.index,
                          windowFailed ? "GetTimeInterval" : "CalculateWarpInfo",
                          ReturnCodeName(code), code);
-            ++failures;
+            ++tally.failedCalls;
+        }
+        if (!windowFailed) {
+            tally.gyro.Add(frame.index, outcome.gyroWindow, outcome.gyroCount);
+            tally.ois.Add(frame.index, outcome.oisWindow, outcome.oisCount);
         }
         if ((call + 1) % 60 == 0 || call + 1 == log.frames.size()) {
             std::fprintf(stderr, "  replayed %zu/%zu frames\n", call + 1, log.frames.size());
         }
     }
-    return failures;
+    return tally;
+}
+
+// One warning per stretch of frames without samples; the number of such frames.
+template <typename Sample>
+int ReportCoverage(const char* program, const char* sensor, const char* file,
+                   const SampleCoverage& coverage, const std::vector<Sample>& samples) {
+    const int64_t firstNs = samples.empty() ? 0 : samples.front().timestampNs;
+    const int64_t lastNs = samples.empty() ? 0 : samples.back().timestampNs;
+    for (const UncoveredStretch& stretch : coverage.Stretches()) {
+        std::fprintf(stderr, "%s: warning: %s\n", program,
+                     StretchWarning(sensor, file, stretch, firstNs, lastNs).c_str());
+    }
+    if (coverage.Uncovered() > 0) {
+        std::fprintf(stderr, "%s: %s coverage: %d of %d frames without samples\n", program, sensor,
+                     coverage.Uncovered(), coverage.Frames());
+    }
+    return coverage.Uncovered();
+}
+
+bool LoadLog(const char* program, const Options& options, SensorLog& log, int& exitCode) {
+    std::string error;
+    const bool dumps = IsDumpFolder(options.logDir);
+    if (!dumps && options.readoutGiven) {
+        exitCode = cli::UsageError(program, "--readout-ms applies to a dump folder only; " +
+                                                options.logDir +
+                                                " is a sensor log, whose frames.csv has "
+                                                "readout_ms");
+        return false;
+    }
+    const bool loaded = dumps ? LoadDumpLog(options.logDir, options.readoutMs, log, error)
+                              : LoadSensorLog(options.logDir, log, error);
+    if (!loaded) {
+        std::fprintf(stderr, "%s: refused: %s\n", options.logDir.c_str(), error.c_str());
+        exitCode = kExitRefusedLog;
+    }
+    return loaded;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: %s LOG_DIR OUT_DIR [--tuning DIR] [--lib PATH] [--readout-ms MS]\n",
-                     argv[0]);
-        return 2;
+    int exitCode = 0;
+    if (ParseOptions(argc, argv, options, exitCode) == Parsed::Exit) {
+        return exitCode;
     }
     SensorLog log;
-    std::string error;
-    const bool loaded = IsDumpFolder(options.logDir)
-                            ? LoadDumpLog(options.logDir, options.readoutMs, log, error)
-                            : LoadSensorLog(options.logDir, log, error);
-    if (!loaded) {
-        std::fprintf(stderr, "%s: refused: %s\n", options.logDir.c_str(), error.c_str());
-        return 3;
+    if (!LoadLog(argv[0], options, log, exitCode)) {
+        return exitCode;
     }
-    mkdir(options.outDir.c_str(), 0755);
+    std::error_code made;
+    std::filesystem::create_directories(options.outDir, made);
     ResultWriter writer;
     LoadedLibrary library;
-    if (!writer.Open(options.outDir, error) || !library.Open(options.library, error)) {
+    std::string error;
+    if (made) {
+        error = options.outDir + ": cannot be created: " + made.message();
+    }
+    if (made || !writer.Open(options.outDir, error) || !library.Open(options.library, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return kExitFailedCalls;
     }
     ReplaySession session(library.entry(), log.device, options.tuningDir);
     std::string step;
     uint32_t code = session.Start(step);
     if (code != 0) {
         std::fprintf(stderr, "%s returned %s (0x%08x)\n", step.c_str(), ReturnCodeName(code), code);
-        return 1;
+        return kExitFailedCalls;
     }
-    int failures = ReplayFrames(session, log, writer);
-    std::fprintf(stderr, "%zu frames, %d failed calls; results in %s\n", log.frames.size(),
-                 failures, options.outDir.c_str());
-    return failures == 0 ? 0 : 1;
+    const ReplayTally tally = ReplayFrames(session, log, writer);
+    int uncovered = ReportCoverage(argv[0], "gyro", "gyro.csv", tally.gyro, log.gyro);
+    if (!log.ois.empty()) {
+        uncovered += ReportCoverage(argv[0], "OIS", "ois.csv", tally.ois, log.ois);
+    }
+    if (options.strict && uncovered > 0) {
+        std::fprintf(stderr, "%s: --strict: frames without sensor samples fail the replay\n",
+                     argv[0]);
+    }
+    std::fprintf(
+        stderr, "%zu frames, %d failed calls, %d frames without gyro samples; results in %s\n",
+        log.frames.size(), tally.failedCalls, tally.gyro.Uncovered(), options.outDir.c_str());
+    const bool failed = tally.failedCalls > 0 || (options.strict && uncovered > 0);
+    return failed ? kExitFailedCalls : 0;
 }

@@ -59,15 +59,16 @@ bool ReadDescription(const tinyxml2::XMLElement* element, Keys& keys, Where wher
 class LookupTable {
   public:
     LookupTable(Config::PQXMLConfig& pq, const PQCheckResult& checked, int32_t algoType,
-                std::FILE* out)
-        : m_pq(pq), m_checked(checked), m_algoType(algoType), m_out(out) {}
+                Where where, std::FILE* out)
+        : m_pq(pq), m_checked(checked), m_algoType(algoType), m_where(where), m_out(out) {}
 
     void PrintHeader() const {
         std::fprintf(m_out, "%-8s %-5s %-10s %-8s %-6s %-20s %s\n", "camera", "mode", "resolution",
                      "fps", "scene", "lookup", "param_pq.xml entry");
     }
 
-    void PrintStream(const DeviceKeys& d, const CameraKeys& c, const StreamKeys& s) {
+    // The rows of one stream; a lookup that selects no entry is also a warning at `line`.
+    void PrintStream(const DeviceKeys& d, const CameraKeys& c, const StreamKeys& s, int line) {
         const int32_t camKey = static_cast<int32_t>(
             (static_cast<uint32_t>(c.position.value) << 16) | static_cast<uint32_t>(c.index.value));
         const uint8_t dynamic = static_cast<uint8_t>(s.dynamicFps.value);
@@ -77,6 +78,10 @@ class LookupTable {
         const int32_t mode = s.sensorMode.value;
         const std::string rate = dynamic & 1u ? "dynamic" : std::to_string(s.frameRate.value);
         m_first = true;
+        m_line = line;
+        m_stream = "camera " + std::to_string(camKey) + ", sensor mode " + std::to_string(mode) +
+                   ", resolution " + std::to_string(s.resolution.value) + ", " + rate + " fps" +
+                   ", scene " + std::to_string(s.cameraScene.value);
         m_row = Columns(camKey, mode, s.resolution.value, rate, s.cameraScene.value);
         Row("AF", Config::FindParams(m_pq.af, camKey));
         Row("ExposureTime", Config::FindParams(m_pq.exposureTime, camKey));
@@ -109,9 +114,16 @@ class LookupTable {
 
     void Row(const char* lookup, const void* selected) {
         const auto found = m_checked.entryLines.find(selected);
-        const std::string entry = found != m_checked.entryLines.end()
-                                      ? "line " + std::to_string(found->second)
-                                      : "none: built-in defaults";
+        const bool fallsBack = found == m_checked.entryLines.end();
+        const std::string entry =
+            fallsBack ? "none: built-in defaults" : "line " + std::to_string(found->second);
+        if (fallsBack) {
+            m_where.findings.Warn(m_where.file, m_line,
+                                  "the " + std::string(lookup) + " lookup of this stream (" +
+                                      m_stream +
+                                      ") selects no param_pq.xml entry: the built-in defaults "
+                                      "apply");
+        }
         std::fprintf(m_out, "%-*s %-20s %s\n", static_cast<int>(m_row.size()),
                      m_first ? m_row.c_str() : "", lookup, entry.c_str());
         m_first = false;
@@ -120,10 +132,20 @@ class LookupTable {
     Config::PQXMLConfig& m_pq;
     const PQCheckResult& m_checked;
     int32_t m_algoType;
+    Where m_where;
     std::FILE* m_out;
     std::string m_row;
+    std::string m_stream;  // the stream's keys, as the warnings name them
+    int m_line = 0;
     bool m_first = true;
 };
+
+// A description without a stream to look up is a warning, not an empty table that passes.
+void WarnWithoutStreams(const tinyxml2::XMLElement* element, const char* what, Where where) {
+    where.findings.Warn(
+        where.file, element->GetLineNum(),
+        std::string(element->Name()) + " describes no " + what + ": there is no lookup to check");
+}
 
 }  // namespace
 
@@ -139,9 +161,12 @@ void PrintDeviceTable(TuningFile& device, Config::PQXMLConfig& pq, const PQCheck
         return;
     }
     ReportUnknownChildren(root, {"Camera"}, root->Name(), where);
-    LookupTable table(pq, checked, algoType, out);
+    LookupTable table(pq, checked, algoType, where, out);
     std::fprintf(out, "Per-frame lookups of %s:\n", device.Path().c_str());
     table.PrintHeader();
+    if (root->FirstChildElement("Camera") == nullptr) {
+        WarnWithoutStreams(root, "Camera", where);
+    }
     for (const tinyxml2::XMLElement* camera = root->FirstChildElement("Camera"); camera != nullptr;
          camera = camera->NextSiblingElement("Camera")) {
         CameraKeys cameraKeys;
@@ -149,11 +174,14 @@ void PrintDeviceTable(TuningFile& device, Config::PQXMLConfig& pq, const PQCheck
             continue;
         }
         ReportUnknownChildren(camera, {"Stream"}, "Camera", where);
+        if (camera->FirstChildElement("Stream") == nullptr) {
+            WarnWithoutStreams(camera, "Stream", where);
+        }
         for (const tinyxml2::XMLElement* stream = camera->FirstChildElement("Stream");
              stream != nullptr; stream = stream->NextSiblingElement("Stream")) {
             StreamKeys streamKeys;
             if (ReadDescription(stream, streamKeys, where)) {
-                table.PrintStream(deviceKeys, cameraKeys, streamKeys);
+                table.PrintStream(deviceKeys, cameraKeys, streamKeys, stream->GetLineNum());
             }
         }
     }

@@ -19,7 +19,8 @@
 namespace TuningCheck {
 
 // `algoType` is the smoothing kind param_algo.xml selects. Problems of the description itself
-// are findings against it.
+// are findings against it, and so is every lookup that falls back to the built-in defaults (a
+// warning at the stream's line) and a description without a camera or a stream.
 void PrintDeviceTable(TuningFile& device, Config::PQXMLConfig& pq, const PQCheckResult& checked,
                       int32_t algoType, Findings& findings, std::FILE* out);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/LdcTableName.h"
+
 namespace TuningCheck {
 namespace {
 
@@ -86,13 +88,11 @@ void CheckItemText(const tinyxml2::XMLElement* child, const Config::EISXMLItem<s
     // The distortion table's path is built from this name next to param_algo.xml; a start
     // refuses names that would leave that folder.
     const std::string text = child->GetText() != nullptr ? child->GetText() : "";
-    const bool leaves =
-        text.empty() || text.find('/') != std::string::npos || text.find("..") != std::string::npos;
-    if (leaves) {
+    if (!Config::LdcTableNameStaysInFolder(text)) {
         where.findings.Error(where.file, child->GetLineNum(),
                              std::string(item.name) + " \"" + text +
-                                 "\" is not a file name in the tuning folder: a stream start "
-                                 "that selects this entry fails");
+                                 "\" leaves the tuning folder (empty, absolute or with a \"..\" "
+                                 "part): a stream start that selects this entry fails");
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tools/tuning_check/TuningFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,12 +26,23 @@ std::string XmlErrorAt(const std::string& path, int* line) {
     return document.ErrorStr() != nullptr ? document.ErrorStr() : "not well-formed XML";
 }
 
-bool Exists(const std::string& path) {
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (probe != nullptr) {
-        std::fclose(probe);
+// Why a file the library's reader could not open is unreadable, from what the path names;
+// "" for a readable regular file (then its XML is broken). Nothing is opened: a FIFO would hold
+// the checker until a writer came.
+std::string WhyNotReadable(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 ||
+        (S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) != 0)) {
+        return "cannot be opened";
     }
-    return probe != nullptr;
+    if (S_ISDIR(status.st_mode)) {
+        return "is a directory, not a tuning file";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "is not a regular file (a FIFO, device or socket), and the library reads only "
+               "regular files";
+    }
+    return "";
 }
 
 }  // namespace
@@ -43,10 +57,11 @@ bool TuningFile::Load(Findings& findings) {
     }
     int line = 1;
     std::string why;
-    if (rc == RC_OpenFailed && Exists(m_path)) {
-        why = "is not well-formed XML: " + XmlErrorAt(m_path, &line);
+    const std::string unreadable = WhyNotReadable(m_path);
+    if (!unreadable.empty()) {
+        why = unreadable;
     } else if (rc == RC_OpenFailed) {
-        why = "cannot be opened";
+        why = "is not well-formed XML: " + XmlErrorAt(m_path, &line);
     } else if (rc == RC_RWFailed) {
         why = "has no root element";
     } else {

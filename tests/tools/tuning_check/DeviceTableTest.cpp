@@ -47,12 +47,19 @@ TEST(DeviceTable, ShowsTheEntryEachLookupSelects) {
     const std::string af5 = KeyedEntry<Config::AFParams>("AF", "camera_index=\"5\"");
     const std::string pq = PQText(eis60 + af5);
     const auto checked = Check(AlgoText(), pq, kDevice);
-    EXPECT_EQ(checked.findings.ExitCode(), 0);
     // At 24 fps the walk has entered camera 0's branch for the 60 fps entry and finds no -1 fps
-    // there; it does not go back to the catch-all entry.
+    // there; it does not go back to the catch-all entry. That stream gets the built-in defaults,
+    // which is worth a warning at the stream's line.
     EXPECT_THAT(RowsOf(checked.table, "EIS"),
                 testing::ElementsAre("line " + std::to_string(LineOf(pq, "fps=\"2\"")),
                                      "none: built-in defaults"));
+    EXPECT_THAT(checked.Lines(checked.devicePath),
+                testing::ElementsAre(
+                    std::to_string(LineOf(kDevice, "frame_rate=\"24\"")) +
+                    ": warning: the EIS lookup of this stream (camera 0, sensor mode 0, "
+                    "resolution 2, 24 fps, scene -1) selects no param_pq.xml entry: the built-in "
+                    "defaults apply"));
+    EXPECT_EQ(checked.findings.ExitCode(), 1);
     EXPECT_THAT(RowsOf(checked.table, "AF"),
                 testing::ElementsAre("line " + std::to_string(LineOf(pq, "<AF ")),
                                      "line " + std::to_string(LineOf(pq, "<AF "))));
@@ -68,6 +75,53 @@ TEST(DeviceTable, LookupThatEndsOnNoEntryShowsTheDefaults) {
     const auto checked = Check(AlgoText(), pq, kDevice);
     EXPECT_THAT(RowsOf(checked.table, "OISServeOn"),
                 testing::ElementsAre("none: built-in defaults", "none: built-in defaults"));
+    EXPECT_EQ(checked.Lines(checked.devicePath).size(), 2u);
+    EXPECT_EQ(checked.findings.ExitCode(), 1);
+}
+
+TEST(DeviceTable, DescriptionWithoutAStreamIsAWarning) {
+    struct Case {
+        const char* device;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"<Device gyro_type=\"0\" stream_type=\"1\">\n</Device>\n",
+         "1: warning: Device describes no Camera: there is no lookup to check"},
+        {"<Device gyro_type=\"0\" stream_type=\"1\">\n  <Camera camera_position=\"0\" "
+         "camera_index=\"0\" lens_type=\"0\" driveric=\"0\" actuator_type=\"0\"/>\n</Device>\n",
+         "2: warning: Camera describes no Stream: there is no lookup to check"},
+    };
+    for (const Case& c : cases) {
+        const auto checked = Check(AlgoText(), PQText(), c.device);
+        EXPECT_THAT(checked.Lines(checked.devicePath), testing::ElementsAre(c.warning));
+        EXPECT_EQ(checked.findings.ExitCode(), 1);
+    }
+}
+
+// The checker and the library take a dynamic rate from bit 0 of the flag alone.
+TEST(DeviceTable, DynamicRateIsBitZeroOfTheFlag) {
+    const std::string eisDynamic = KeyedEntry<Config::EISParams>(
+        "EIS",
+        "camera_index=\"0\" gyro_sensor=\"0\" sensor_mode=\"0\" resolution=\"2\" fps=\"3\" "
+        "camera_scene=\"-1\"");
+    const std::string eisAny = KeyedEntry<Config::EISParams>(
+        "EIS",
+        "camera_index=\"0\" gyro_sensor=\"0\" sensor_mode=\"0\" resolution=\"2\" fps=\"-1\" "
+        "camera_scene=\"-1\"");
+    const std::string pq = PQText(eisDynamic + eisAny);
+    std::string device = kDevice;
+    auto setFlag = [&device](const std::string& rate, const std::string& flag) {
+        const std::string from = "frame_rate=\"" + rate + "\" dynamic_fps=\"0\"";
+        device.replace(device.find(from), from.size(),
+                       "frame_rate=\"" + rate + "\" dynamic_fps=\"" + flag + "\"");
+    };
+    setFlag("60", "3");  // bit 0 set: dynamic, whatever else the byte holds
+    setFlag("24", "2");  // bit 0 clear: a fixed 24 fps
+    const auto checked = Check(AlgoText(), pq, device);
+    EXPECT_THAT(
+        RowsOf(checked.table, "EIS"),
+        testing::ElementsAre("line " + std::to_string(LineOf(pq, "fps=\"3\"")),
+                             "line " + std::to_string(LineOf(pq, "resolution=\"2\" fps=\"-1\""))));
 }
 
 TEST(DeviceTable, DescriptionWithoutAValueIsAnError) {

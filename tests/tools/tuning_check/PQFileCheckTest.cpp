@@ -151,8 +151,13 @@ TEST(PQFileCheck, TableNameOutsideTheTuningFolderFailsTheStart) {
     pq.replace(pq.find(from), from.size(), "<ldcTableName>../calibration<");
     EXPECT_THAT(PQFindings(pq),
                 ElementsAre(At(pq, "../calibration",
-                               "error: ldcTableName \"../calibration\" is not a file name in the "
-                               "tuning folder: a stream start that selects this entry fails")));
+                               "error: ldcTableName \"../calibration\" leaves the tuning folder "
+                               "(empty, absolute or with a \"..\" part): a stream start that "
+                               "selects this entry fails")));
+    // A subfolder of the tuning folder is inside it.
+    pq = PQText();
+    pq.replace(pq.find(from), from.size(), "<ldcTableName>sub/calibration<");
+    EXPECT_THAT(PQFindings(pq), testing::IsEmpty());
 }
 
 }  // namespace
