@@ -507,8 +507,8 @@ EIS_NOVAR_API uint32_t CreateAlgo(void** handle, const void* param, size_t param
  * record's allocator), builds the camera and OIS tables and starts the worker. param:
  * EISTNRStartParam, paramSize 804; result: EISTNRStartResult, resultSize 68. The pointers and
  * limits it enforces are listed at EISTNRStartParam and EISAlgoConfig; a refused or failed start
- * leaves no stream behind (destroy the handle). A second StartAlgo on a started handle:
- * RC_Error.
+ * leaves no stream behind (destroy the handle). A second StartAlgo on a started handle, or one
+ * after StopAlgo (a stopped stream does not start again): RC_Error.
  * Affinity: the worker and the thread that calls StartAlgo are pinned to cores 4-7 (mask 0xF0);
  * where the process's allowed CPU set does not contain that mask they are pinned to the
  * intersection, and when the intersection is empty affinity is left alone (one warning line).
@@ -519,7 +519,8 @@ EIS_NOVAR_API uint32_t StartAlgo(void* handle, const void* param, size_t paramSi
 /* One frame in, the warp of the frame delayNum calls earlier out (frame 0's while
  * isDelayFilling). param: CalculateWarpInfoParam, paramSize 1277; result:
  * CalculateWarpInfoResult, resultSize 9279, written only on success. A handle that was not
- * started: RC_NullPointer. The request's units, counts and value limits are listed at its
+ * started: RC_NullPointer. A crop width or height (sensor, ISP or EIS) below 1 px or not a
+ * number: RC_InvalidArgument. The request's units, counts and value limits are listed at its
  * records; the gyro and OIS samples should be those inside the windows GetTimeInterval gave for
  * this frame (a frame without samples is not refused, it is stabilised without motion data). */
 EIS_NOVAR_API uint32_t CalculateWarpInfo(void* handle, const void* param, size_t paramSize,
