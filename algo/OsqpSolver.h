@@ -11,6 +11,7 @@
 
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
+#include "algo/MarginClamp.h"
 #include "algo/NdimArray.h"
 #include "algo/OsqpProblem.h"
 #include "osqp.h"
@@ -38,10 +39,12 @@ class OsqpSolver {
     const double* WarmStart() const { return m_warmStartX; }
 
   private:
-    // The path of a solve (or its fallback) and the histories shifted for the next run.
+    // The path of a solve (or, when it failed, the previous path continued and clamped into
+    // the margins) and the histories shifted for the next run.
     kolm::NdimArray<double> PathAfterSolve(const double* solution, bool failed,
                                            const std::vector<double>& raw,
-                                           const EISV3FrameProcess& frameProcess);
+                                           const EISV3FrameProcess& frameProcess,
+                                           const WindowInequality& margins);
     // Step of a failed solve with calStep 0 or 1: the previous path moved by the raw step.
     void ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,
                          int32_t steps) const;

@@ -2,6 +2,7 @@
 
 #include "common/base/FallibleNew.h"
 
+#include "algo/MarginClamp.h"
 #include "algo/OutputFrames.h"
 
 namespace {
@@ -24,6 +25,36 @@ void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
     frame.CalculateFrameWarp();
 }
 
+GyroDataStruct V3AlgoInter::InBetweenRotation(const frameInfo& frame, const GyroDataStruct& a,
+                                              const GyroDataStruct& c) {
+    GyroDataStruct mean;
+    mean.x = 0.5 * (a.x + c.x);
+    mean.y = 0.5 * (a.y + c.y);
+    mean.z = 0.5 * (a.z + c.z);
+    if (m_restriction == nullptr || frame.m_gyroGrid.empty() || !frame.m_gridInfo ||
+        !frame.m_cropInfo || !frame.m_padFree) {
+        return mean;
+    }
+    // The frame's own constraint rows, from a window of that one frame.
+    m_between.InitWindow(m_delayNum, 1);
+    m_between.SamplePath(frame, 0);
+    m_between.CopyGeometry(frame, 0);
+    const GypArryDataTag& slot = m_between.Data();
+    CompressedColumns rows;
+    kolm::NdimArray<double> bound;
+    m_restriction->InequalityCompressed(rows, bound, slot, 1, ConstraintsMatrix{});
+    // Smoothing axes: X = -y, Y = -x, Z = -z.
+    std::vector<double> x = {-mean.y, -mean.x, -mean.z};
+    const std::vector<double> raw = {slot.midRot[kAxisX].data()[0], slot.midRot[kAxisY].data()[0],
+                                     slot.midRot[kAxisZ].data()[0]};
+    if (ClampIntoMargin(x, raw, WindowInequality{&rows, &bound}, 1) > 0) {
+        mean.x = -x[1];
+        mean.y = -x[0];
+        mean.z = -x[2];
+    }
+    return mean;
+}
+
 void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     if (!HoldsRing(ring)) {
         return;
@@ -37,13 +68,9 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         WarpFrame(ring, cur, backA);
         // Frame B in between takes the mean of A and C (2j+2 back, set by the previous pass
         // or an earlier run).
-        const GyroDataStruct& rotA = a.m_smoothedCenter;
-        const GyroDataStruct& rotC = ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter;
-        GyroDataStruct mean;
-        mean.x = 0.5 * (rotA.x + rotC.x);
-        mean.y = 0.5 * (rotA.y + rotC.y);
-        mean.z = 0.5 * (rotA.z + rotC.z);
-        ring[RingEntryBack(cur, backA + 1)].AcceptSmoothedRotation(mean);
+        frameInfo& b = ring[RingEntryBack(cur, backA + 1)];
+        b.AcceptSmoothedRotation(InBetweenRotation(
+            b, a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter));
         WarpFrame(ring, cur, backA + 1);
     }
 }

@@ -18,4 +18,11 @@ class V3AlgoInter : public V3Algo {
   private:
     // Face factor and warp of `frame`, `back` frames before `cur`, after its rotation is set.
     static void WarpFrame(FrameRing& ring, int32_t cur, int32_t back);
+    // The mean of two window slots' rotations for the frame between them, its correction scaled
+    // down where it would take the frame's crop corners past its own margins (the slots' paths
+    // keep theirs, the mean of two need not).
+    GyroDataStruct InBetweenRotation(const frameInfo& frame, const GyroDataStruct& a,
+                                     const GyroDataStruct& c);
+
+    V3DATA m_between;  // one-slot window of the in-between frame
 };

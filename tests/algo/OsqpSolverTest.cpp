@@ -171,16 +171,21 @@ TEST(OsqpSolver, InfeasibleWithStepOneContinuesThePreviousPath) {
                {0.1, 0.3, 0.2, 0.2}, 0.0);
 }
 
-// calStep 2 (our choice) and 3: the raw path, the histories still shifted.
-TEST(OsqpSolver, InfeasibleWithLargerStepsGivesTheRawPath) {
+// calStep 2 and 3: the previous solution shifted onto the window (its newest value held), not
+// the raw path the output would jump back to; the warm start is the shifted raw path.
+TEST(OsqpSolver, InfeasibleWithLargerStepsContinuesThePreviousSolution) {
     for (int32_t step : {2, 3}) {
         SCOPED_TRACE(step);
         OsqpSolver solver;
         int32_t status = 0;
-        OsqpProblem problem = Pull(kTarget, Contradiction());
         const EISV3FrameProcess process{step, 1, 2, 1, kN};
-        ExpectNear(Values(solver.OsqpRun(problem, process, 3, RawWindow(kRaw), status, {})),
-                   Flat(kRaw), 0.0);
+        OsqpProblem solvable = Pull(kTarget);
+        solver.OsqpRun(solvable, process, 0, RawWindow(kRaw), status, {});
+        ASSERT_EQ(status, 1);
+        const std::vector<double> previous(solver.History(), solver.History() + 3 * kN);
+        OsqpProblem problem = Pull(kTarget, Contradiction());
+        EXPECT_EQ(Values(solver.OsqpRun(problem, process, 1, RawWindow(kRaw), status, {})),
+                  previous);
         EXPECT_EQ(status, -3);
         for (double v : std::vector<double>(solver.WarmStart(), solver.WarmStart() + 12)) {
             EXPECT_TRUE(std::isfinite(v));

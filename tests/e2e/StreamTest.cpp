@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2, 3),
 // identity matrices, corners in place.
 TEST(StillStream, GivesTheIdentityWarp) {
     StreamSetup setup;
-    setup.motion = HandMotion{0.0, 0.0, 0.0, 0.0};
+    setup.motion = HandMotion{0.0, 0.0, 0.0, 0.0, {}};
     setup.oisFlag = 1;  // zero lens positions as well
     SyntheticStream stream(setup);
     ASSERT_EQ(stream.Create(), RC_Success);
