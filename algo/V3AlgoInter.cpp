@@ -1,11 +1,18 @@
 #include "algo/V3AlgoInter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/base/FallibleNew.h"
 
 #include "algo/MarginClamp.h"
 #include "algo/OutputFrames.h"
 
 namespace {
+
+// A hand-over step of more than this many output pixels between the frame handed out last and
+// this run's path for it is a discontinuity of two solves, eased over the frames to the next run.
+constexpr double kHandOverStepPx = 1.0;
 
 std::shared_ptr<V3DATA> MakeInterData() {
     V3DataInter* data = eis::NewOrNull<V3DataInter>();
@@ -25,15 +32,10 @@ void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
     frame.CalculateFrameWarp();
 }
 
-GyroDataStruct V3AlgoInter::InBetweenRotation(const frameInfo& frame, const GyroDataStruct& a,
-                                              const GyroDataStruct& c) {
-    GyroDataStruct mean;
-    mean.x = 0.5 * (a.x + c.x);
-    mean.y = 0.5 * (a.y + c.y);
-    mean.z = 0.5 * (a.z + c.z);
+GyroDataStruct V3AlgoInter::InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation) {
     if (m_restriction == nullptr || frame.m_gyroGrid.empty() || !frame.m_gridInfo ||
         !frame.m_cropInfo || !frame.m_padFree) {
-        return mean;
+        return rotation;
     }
     // The frame's own constraint rows, from a window of that one frame.
     m_between.InitWindow(m_delayNum, 1);
@@ -44,15 +46,25 @@ GyroDataStruct V3AlgoInter::InBetweenRotation(const frameInfo& frame, const Gyro
     kolm::NdimArray<double> bound;
     m_restriction->InequalityCompressed(rows, bound, slot, 1, ConstraintsMatrix{});
     // Smoothing axes: X = -y, Y = -x, Z = -z.
-    std::vector<double> x = {-mean.y, -mean.x, -mean.z};
+    std::vector<double> x = {-rotation.y, -rotation.x, -rotation.z};
     const std::vector<double> raw = {slot.midRot[kAxisX].data()[0], slot.midRot[kAxisY].data()[0],
                                      slot.midRot[kAxisZ].data()[0]};
+    GyroDataStruct inside = rotation;
     if (ClampIntoMargin(x, raw, WindowInequality{&rows, &bound}, 1) > 0) {
-        mean.x = -x[1];
-        mean.y = -x[0];
-        mean.z = -x[2];
+        inside.x = -x[1];
+        inside.y = -x[0];
+        inside.z = -x[2];
     }
-    return mean;
+    return inside;
+}
+
+GyroDataStruct V3AlgoInter::InBetweenRotation(const frameInfo& frame, const GyroDataStruct& a,
+                                              const GyroDataStruct& c) {
+    GyroDataStruct mean;
+    mean.x = 0.5 * (a.x + c.x);
+    mean.y = 0.5 * (a.y + c.y);
+    mean.z = 0.5 * (a.z + c.z);
+    return InsideMargin(frame, mean);
 }
 
 void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
@@ -60,6 +72,13 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         return;
     }
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
+    // The newest frame handed out before this run, as it was handed out: a frame of this stream
+    // that the previous run wrote.
+    const int32_t lastOut = m_delayNum + 1;
+    const bool handsOver = m_delayNum >= 0 && m_runCount >= 2 && cur - lastOut >= 0 &&
+                           lastOut < PhaseStep() + 2 * count;
+    const GyroDataStruct handedOut =
+        handsOver ? ring[RingEntryBack(cur, lastOut)].m_smoothedCenter : GyroDataStruct{};
     for (int32_t j = count - 1; j >= 0; --j) {
         // Frame A, a window slot, 2j frames back.
         const int32_t backA = 2 * j;
@@ -72,5 +91,34 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         b.AcceptSmoothedRotation(InBetweenRotation(
             b, a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter));
         WarpFrame(ring, cur, backA + 1);
+    }
+    if (handsOver) {
+        SmoothHandOver(ring, cur, handedOut);
+    }
+}
+
+void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut) {
+    const int32_t lastOut = m_delayNum + 1;
+    frameInfo& last = ring[RingEntryBack(cur, lastOut)];
+    const GyroDataStruct solved = last.m_smoothedCenter;
+    const double step[3] = {solved.x - handedOut.x, solved.y - handedOut.y, solved.z - handedOut.z};
+    const double stepPx =
+        std::max(std::fabs(step[0]), std::fabs(step[1])) * last.m_frameStruct.focalLength;
+    if (!(stepPx > kHandOverStepPx)) {
+        return;  // the two solves join: nothing to smooth
+    }
+    // The frames handed out until the next run start from the handed-out frame and reach this
+    // run's path at the run after; the frame handed out keeps its value.
+    last.AcceptSmoothedRotation(handedOut);
+    const int32_t span = std::max(PhaseStep(), 1);
+    for (int32_t k = 1; k < span && lastOut - k >= 0; ++k) {
+        frameInfo& frame = ring[RingEntryBack(cur, lastOut - k)];
+        const double share = static_cast<double>(span - k) / span;
+        GyroDataStruct eased = frame.m_smoothedCenter;
+        eased.x -= share * step[0];
+        eased.y -= share * step[1];
+        eased.z -= share * step[2];
+        frame.AcceptSmoothedRotation(InsideMargin(frame, eased));
+        frame.CalculateFrameWarp();
     }
 }

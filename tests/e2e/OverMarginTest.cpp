@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/e2e/StreamMetrics.h"
 #include "tests/e2e/SyntheticStream.h"
@@ -24,14 +27,23 @@ constexpr double kMaxStepExcessPx = 2.0;
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 constexpr const char* kRotOutSuffix = "_video_eisv3_rot_out.csv";
 
-// A vehicle's shake over the hand's tremor: bounce and sway of `bounceDeg` and `swayDeg` at
-// 3.5 and 2.6 Hz, well past the 96 x 54 px margin (about 1416 px per radian), and a slow roll.
-HandMotion VehicleShake(double bounceDeg, double swayDeg) {
+// A vehicle's shake over the hand's tremor: bounce and sway of 2 and 2.5 degrees at 3.5 and
+// 2.6 Hz (about 1416 px per radian: well past the 96 x 54 px margin) and a slow roll.
+HandMotion VehicleShake() {
     HandMotion motion;
     motion.panRateY = 0.0;
-    motion.sways = {{1, 3.5, bounceDeg * kDeg, 0.4},
-                    {0, 2.6, swayDeg * kDeg, 1.3},
-                    {2, 0.95, 0.35 * kDeg, 2.2}};
+    motion.sways = {
+        {1, 3.5, 2.0 * kDeg, 0.4}, {0, 2.6, 2.5 * kDeg, 1.3}, {2, 0.95, 0.35 * kDeg, 2.2}};
+    return motion;
+}
+
+// A running gait over the hand's tremor: three times a walk's bounce (1.9 Hz), sway and roll
+// (0.95 Hz).
+HandMotion RunningShake() {
+    HandMotion motion;
+    motion.panRateY = 0.0;
+    motion.sways = {
+        {1, 1.9, 2.1 * kDeg, 0.4}, {0, 0.95, 1.35 * kDeg, 1.3}, {2, 0.95, 1.05 * kDeg, 2.2}};
     return motion;
 }
 
@@ -52,7 +64,10 @@ std::vector<std::pair<std::string, std::string>> StrongPathWeights() {
 // The debug path dump switched on through the property file a device would read.
 class PathDumpProperties {
   public:
-    PathDumpProperties() : m_path(::testing::TempDir() + "/over_margin_properties.txt") {
+    // One file per process: ctest runs the tests of this program side by side.
+    PathDumpProperties()
+        : m_path(::testing::TempDir() + "/over_margin_" + std::to_string(getpid()) +
+                 "_properties.txt") {
         std::ofstream(m_path) << "vendor.eisNovar.dumpAlgo_dump_open=1\n";
         setenv("EIS_PROPERTIES", m_path.c_str(), 1);
     }
@@ -96,12 +111,21 @@ bool Unsolved(int status) {
 
 struct OverMarginCase {
     int32_t algoType;
-    double bounceDeg;
-    double swayDeg;
-    // Largest output step beyond the captured one. Kind 2 solves slots two frames apart and
-    // interpolates the frames between them, so a 3.5 Hz shake leaves it this much more.
+    HandMotion (*motion)();
+    // Largest output step beyond the captured one.
     double maxStepExcessPx;
 };
+
+// Kind 2 solves window slots two frames apart and gives the frames between them the mean of
+// their neighbours; on the margin such a frame must give up correction on its own, a bump of a
+// few pixels (and its solves fail only on the running gait, where the smoothed path itself keeps
+// a little motion while the camera turns). Its bound is therefore looser; with the raw-path
+// fallback the same clip showed steps of 27 px.
+constexpr double kInterpolatedStepExcessPx = 5.0;
+
+void PrintTo(const OverMarginCase& c, std::ostream* out) {
+    *out << "kind " << c.algoType;
+}
 
 class OverMarginStream : public ::testing::TestWithParam<OverMarginCase> {};
 
@@ -110,8 +134,7 @@ TEST_P(OverMarginStream, SolvesFailYetTheOutputNeitherJumpsNorShowsABorder) {
     StreamSetup setup;
     setup.algoType = c.algoType;
     setup.delayFrames = kDelay;
-    // Kind 2 keeps within the margin longer: it needs the stronger shake to fail.
-    setup.motion = VehicleShake(c.bounceDeg, c.swayDeg);
+    setup.motion = c.motion();
     setup.pqItems = StrongPathWeights();
     PathDumpProperties properties;
     DumpWorkDir dumps;
@@ -144,11 +167,11 @@ TEST_P(OverMarginStream, SolvesFailYetTheOutputNeitherJumpsNorShowsABorder) {
     EXPECT_EQ(f.framesOutsideSource, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OverMarginStream,
-                         ::testing::Values(OverMarginCase{1, 2.0, 2.5, kMaxStepExcessPx},
-                                           OverMarginCase{3, 2.0, 2.5, kMaxStepExcessPx}),
-                         [](const auto& info) {
-                             return "kind" + std::to_string(info.param.algoType);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OverMarginStream,
+    ::testing::Values(OverMarginCase{1, VehicleShake, kMaxStepExcessPx},
+                      OverMarginCase{2, RunningShake, kInterpolatedStepExcessPx},
+                      OverMarginCase{3, VehicleShake, kMaxStepExcessPx}),
+    [](const auto& info) { return "kind" + std::to_string(info.param.algoType); });
 
 }  // namespace
