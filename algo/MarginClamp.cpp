@@ -154,3 +154,19 @@ int32_t ClampIntoMargin(std::vector<double>& x, const std::vector<double>& raw,
     }
     return scaled;
 }
+
+std::vector<double> MarginUses(const std::vector<double>& x, const std::vector<double>& raw,
+                               const WindowInequality& rows, int32_t n) {
+    if (!HoldsWindowRows(rows, n) || x.size() != static_cast<size_t>(3 * n) ||
+        raw.size() != x.size()) {
+        return {};
+    }
+    const std::vector<FrameRows> frames = FrameCoefficients(*rows.a, n);
+    std::vector<double> uses(static_cast<size_t>(n), 0.0);
+    for (int32_t j = 0; j < n; ++j) {
+        const double r[3] = {raw[j], raw[n + j], raw[2 * n + j]};
+        const double c[3] = {x[j] - r[0], x[n + j] - r[1], x[2 * n + j] - r[2]};
+        uses[j] = MarginUse(frames[j], rows.bound->data() + kRowsPerFrame * j, r, c);
+    }
+    return uses;
+}

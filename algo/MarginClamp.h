@@ -25,3 +25,10 @@ struct WindowInequality {
 // number of frames moved.
 int32_t ClampIntoMargin(std::vector<double>& x, const std::vector<double>& raw,
                         const WindowInequality& rows, int32_t n);
+
+// Margin use of every frame of the path: the largest ratio, over the frame's rows, of how far
+// the correction moves a row towards its bound to the room the raw path leaves it (0 without a
+// correction, 1 on the margin, infinite when the raw path leaves no room). Empty for
+// constraints of any other shape.
+std::vector<double> MarginUses(const std::vector<double>& x, const std::vector<double>& raw,
+                               const WindowInequality& rows, int32_t n);

@@ -114,17 +114,24 @@ struct OverMarginCase {
     HandMotion (*motion)();
     // Largest output step beyond the captured one.
     double maxStepExcessPx;
+    // param_pq.xml marginRelaxStart; null keeps the sample's (1: never relaxes).
+    const char* marginRelaxStart = nullptr;
 };
 
 // Kind 2 solves window slots two frames apart and gives the frames between them the mean of
 // their neighbours; on the margin such a frame must give up correction on its own, a bump of a
 // few pixels (and its solves fail only on the running gait, where the smoothed path itself keeps
 // a little motion while the camera turns). Its bound is therefore looser; with the raw-path
-// fallback the same clip showed steps of 27 px.
+// fallback the same clip showed steps of 34 px.
 constexpr double kInterpolatedStepExcessPx = 5.0;
+// Relaxing from 80 % margin use: the path follows the camera a little before the margin stops
+// it, so no output step comes near the captured one's (1.6 px beyond it without).
+constexpr double kRelaxedStepExcessPx = 1.0;
 
 void PrintTo(const OverMarginCase& c, std::ostream* out) {
-    *out << "kind " << c.algoType;
+    *out << "kind " << c.algoType
+         << (c.marginRelaxStart != nullptr ? std::string(", relaxed from ") + c.marginRelaxStart
+                                           : std::string());
 }
 
 class OverMarginStream : public ::testing::TestWithParam<OverMarginCase> {};
@@ -136,6 +143,9 @@ TEST_P(OverMarginStream, SolvesFailYetTheOutputNeitherJumpsNorShowsABorder) {
     setup.delayFrames = kDelay;
     setup.motion = c.motion();
     setup.pqItems = StrongPathWeights();
+    if (c.marginRelaxStart != nullptr) {
+        setup.pqItems.push_back({"marginRelaxStart", c.marginRelaxStart});
+    }
     PathDumpProperties properties;
     DumpWorkDir dumps;
     SyntheticStream stream(setup);
@@ -171,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, OverMarginStream,
     ::testing::Values(OverMarginCase{1, VehicleShake, kMaxStepExcessPx},
                       OverMarginCase{2, RunningShake, kInterpolatedStepExcessPx},
-                      OverMarginCase{3, VehicleShake, kMaxStepExcessPx}),
-    [](const auto& info) { return "kind" + std::to_string(info.param.algoType); });
+                      OverMarginCase{3, VehicleShake, kMaxStepExcessPx},
+                      OverMarginCase{1, VehicleShake, kRelaxedStepExcessPx, "0.8"}),
+    [](const auto& info) {
+        return "kind" + std::to_string(info.param.algoType) +
+               (info.param.marginRelaxStart != nullptr ? "_relaxed" : "");
+    });
 
 }  // namespace
