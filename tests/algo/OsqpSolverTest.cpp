@@ -194,6 +194,53 @@ TEST(OsqpSolver, InfeasibleWithLargerStepsContinuesThePreviousSolution) {
     }
 }
 
+// A badly scaled problem (curvature 1e-9, constraint rows of 1e-6 against 1) that the solver
+// leaves at its iteration limit.
+OsqpProblem StopsAtTheLimit() {
+    const int32_t N = 3 * kN;
+    kolm::NdimArray<double> P = kolm::NdimArray<double>::zeros(N, N);
+    kolm::NdimArray<double> q = kolm::NdimArray<double>::zeros(1, N);
+    ConstraintsMatrix rows;
+    rows.matrix = kolm::NdimArray<double>::zeros(2 * N, N);
+    rows.bound = kolm::NdimArray<double>::zeros(1, 2 * N);
+    for (int32_t i = 0; i < N; ++i) {
+        P(i, i) = 1e-9 * (1 + i);
+        q(0, i) = -1.0;
+        rows.matrix(i, i) = 1e-6;
+        rows.bound(0, i) = 1.0;
+        rows.matrix(N + i, i) = -1.0;
+        if (i + 1 < N) {
+            rows.matrix(N + i, i + 1) = 1.0;
+        }
+    }
+    return OsqpProblem::FromDense(P, q, rows, ConstraintsMatrix{});
+}
+
+// The iteration limit ends the run like a failure on streams solving every three frames or more
+// (the previous solution goes on), while shorter steps keep the iterate as it stands.
+TEST(OsqpSolver, IterationLimitFailsTheRunFromStepThree) {
+    for (int32_t step : {1, 3}) {
+        SCOPED_TRACE(step);
+        OsqpSolver solver;
+        int32_t status = 0;
+        const EISV3FrameProcess process{step, 1, 2, 1, kN};
+        OsqpProblem solvable = Pull(kTarget);
+        solver.OsqpRun(solvable, process, 0, RawWindow(kRaw), status, {});
+        ASSERT_EQ(status, 1);
+        const std::vector<double> previous(solver.History(), solver.History() + 3 * kN);
+        OsqpProblem slow = StopsAtTheLimit();
+        const std::vector<double> x =
+            Values(solver.OsqpRun(slow, process, 1, RawWindow(kRaw), status, {}));
+        ASSERT_EQ(status, OSQP_MAX_ITER_REACHED);
+        if (step >= 3) {
+            EXPECT_EQ(x, previous);
+        } else {
+            EXPECT_NE(x, previous);
+            EXPECT_NE(x[kN + 1], previous[kN + 1]);
+        }
+    }
+}
+
 // Refused data (a non-finite cost): the raw path, status and histories untouched.
 TEST(OsqpSolver, RefusedSetupGivesTheRawPathAndChangesNothing) {
     OsqpSolver solver;
