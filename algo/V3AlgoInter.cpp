@@ -14,6 +14,10 @@ namespace {
 // this run's path for it is a discontinuity of two solves, eased over the frames to the next run.
 constexpr double kHandOverStepPx = 1.0;
 
+// Share of an in-between frame's move back inside its margin that its newer neighbour slot takes
+// as well, so the output bends over two frames instead of bumping at one.
+constexpr double kInBetweenMoveShare = 0.5;
+
 std::shared_ptr<V3DATA> MakeInterData() {
     V3DataInter* data = eis::NewOrNull<V3DataInter>();
     return data == nullptr ? nullptr : std::shared_ptr<V3DATA>(data);
@@ -58,13 +62,25 @@ GyroDataStruct V3AlgoInter::InsideMargin(const frameInfo& frame, const GyroDataS
     return inside;
 }
 
-GyroDataStruct V3AlgoInter::InBetweenRotation(const frameInfo& frame, const GyroDataStruct& a,
-                                              const GyroDataStruct& c) {
+GyroDataStruct V3AlgoInter::MeanRotation(const GyroDataStruct& a, const GyroDataStruct& c) {
     GyroDataStruct mean;
     mean.x = 0.5 * (a.x + c.x);
     mean.y = 0.5 * (a.y + c.y);
     mean.z = 0.5 * (a.z + c.z);
-    return InsideMargin(frame, mean);
+    return mean;
+}
+
+void V3AlgoInter::ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mean,
+                                     const GyroDataStruct& inside) {
+    if (inside.x == mean.x && inside.y == mean.y && inside.z == mean.z) {
+        return;  // the frame between kept the mean
+    }
+    GyroDataStruct moved = newer.m_smoothedCenter;
+    moved.x += kInBetweenMoveShare * (inside.x - mean.x);
+    moved.y += kInBetweenMoveShare * (inside.y - mean.y);
+    moved.z += kInBetweenMoveShare * (inside.z - mean.z);
+    newer.AcceptSmoothedRotation(InsideMargin(newer, moved));
+    newer.CalculateFrameWarp();
 }
 
 void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
@@ -88,9 +104,13 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         // Frame B in between takes the mean of A and C (2j+2 back, set by the previous pass
         // or an earlier run).
         frameInfo& b = ring[RingEntryBack(cur, backA + 1)];
-        b.AcceptSmoothedRotation(InBetweenRotation(
-            b, a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter));
+        const GyroDataStruct mean =
+            MeanRotation(a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter);
+        b.AcceptSmoothedRotation(InsideMargin(b, mean));
         WarpFrame(ring, cur, backA + 1);
+        if (backA <= m_delayNum) {
+            ShareInBetweenMove(a, mean, b.m_smoothedCenter);
+        }
     }
     if (handsOver) {
         SmoothHandOver(ring, cur, handedOut);

@@ -119,10 +119,10 @@ struct OverMarginCase {
 };
 
 // Kind 2 solves window slots two frames apart; its solves fail on the running gait (the vehicle
-// shake it keeps within the margin), where its solved path itself, bent at the margin with a
-// sample every other frame, still moves up to about 4 px while the camera turns. Its bound is
-// therefore looser; with the raw-path fallback the same clip showed steps of 34 px.
-constexpr double kInterpolatedStepExcessPx = 5.0;
+// shake it keeps within the margin), where its path, bent at the margin with a sample every
+// other frame, still moves up to about 2.6 px more than the camera while the camera turns. Its
+// bound is therefore looser; with the raw-path fallback the same clip showed steps of 34 px.
+constexpr double kInterpolatedStepExcessPx = 3.0;
 // Relaxing from 80 % margin use: the path follows the camera a little before the margin stops
 // it, so no output step comes near the captured one's (1.6 px beyond it without).
 constexpr double kRelaxedStepExcessPx = 1.0;
