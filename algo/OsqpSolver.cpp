@@ -17,6 +17,14 @@ constexpr c_float kEpsAbs = 1e-5;
 constexpr c_float kEpsRel = 1e-5;
 constexpr c_float kEpsPrimInf = 1e-4;
 
+// Steps of at least this many frames give up a solve stopped at its iteration limit: its iterate
+// may lie far from the constraints, and the next solve comes only this many frames later.
+constexpr int32_t kLimitFailsFromStep = 3;
+
+bool EndsAtLimit(c_int status, int32_t calStep) {
+    return status == OSQP_MAX_ITER_REACHED && calStep >= kLimitFailsFromStep;
+}
+
 // Share of the solved path in the blended output, per block (X, Y, Z).
 constexpr float kBlendWeight[3] = {0.91f, 0.89f, 0.94f};
 
@@ -119,20 +127,23 @@ kolm::NdimArray<double> OsqpSolver::OsqpRun(OsqpProblem& problem,
     EIS_LOGD_IF(g_switch.log.dataCheck, "____osqpt_solve___ number of iterations taken: %llu\n",
                 static_cast<unsigned long long>(info.iter));
     status = static_cast<int32_t>(info.status_val);
-    return PathFromSolve(workspace.work->solution->x, info.status_val, raw, frameProcess, panning);
+    return PathFromSolve(workspace.work->solution->x, info.status_val, raw, frameProcess, panning,
+                         WindowInequality{&problem.a, &problem.inequalityBound});
 }
 
 kolm::NdimArray<double> OsqpSolver::PathFromSolve(const c_float* solution, c_int solverStatus,
                                                   const std::vector<double>& raw,
                                                   const EISV3FrameProcess& frameProcess,
-                                                  PanningFlags panning) {
+                                                  PanningFlags panning,
+                                                  const WindowInequality& margins) {
     const int32_t n = frameProcess.windowNum;
     // A status that claims success with a non-finite solution counts as a failed solve, so no
     // NaN reaches a frame record.
     const bool failed = IsFailedSolve(solverStatus) || !AllFinite(solution, 3 * n);
-    kolm::NdimArray<double> result = PathAfterSolve(solution, failed, raw, frameProcess);
+    const bool fallback = failed || EndsAtLimit(solverStatus, frameProcess.calStep);
+    kolm::NdimArray<double> result = PathAfterSolve(solution, fallback, raw, frameProcess, margins);
     if (frameProcess.lookAheadNum < 0) {
-        BlendWithRaw(result, raw.data(), n, !failed, panning);
+        BlendWithRaw(result, raw.data(), n, !fallback, panning);
     }
     return result;
 }
@@ -145,19 +156,26 @@ bool IsFailedSolve(c_int solverStatus) {
 
 kolm::NdimArray<double> OsqpSolver::PathAfterSolve(const double* solution, bool failed,
                                                    const std::vector<double>& raw,
-                                                   const EISV3FrameProcess& frameProcess) {
+                                                   const EISV3FrameProcess& frameProcess,
+                                                   const WindowInequality& margins) {
     const int32_t n = frameProcess.windowNum;
     const int32_t calStep = frameProcess.calStep;
     const int32_t steps = calStep > 0 ? calStep : 1;
     std::vector<double> x(solution, solution + 3 * n);
-    if (failed && calStep <= 1) {
+    if (failed) {
+        // The previous solution, shifted onto this window (its newest value held for the frames
+        // it did not know), so the output goes on from where it was instead of jumping back to
+        // the raw path by the whole correction; calStep 0 and 1 also follow the raw step.
         std::copy(m_history, m_history + 3 * n, x.begin());
-        ContinueHistory(x.data(), raw.data(), n, frameProcess.horizonNum, steps);
+        if (calStep <= 1) {
+            ContinueHistory(x.data(), raw.data(), n, frameProcess.horizonNum, steps);
+        }
+        // Where the camera has moved beyond it, the continuation is moved back inside the
+        // margins: the output then follows the camera, never the border.
+        ClampIntoMargin(x, raw, margins, n);
     }
     ShiftHistories(x.data(), raw.data(), failed, n, steps);
-    // calStep 2 takes the raw path like the larger steps: continuing the previous path over two
-    // frames is not what the continuation was made for.
-    return RowOf(failed && calStep >= 2 ? raw : x);
+    return RowOf(x);
 }
 
 void FixedSolveSettings(OSQPSettings& settings, const char* function) {

@@ -11,6 +11,7 @@
 
 #include "algo/FrameProcess.h"
 #include "algo/GypArryDataTag.h"
+#include "algo/MarginClamp.h"
 #include "algo/NdimArray.h"
 #include "algo/OsqpProblem.h"
 #include "osqp.h"
@@ -34,22 +35,25 @@ class OsqpSolver {
                                     int32_t runCount, const GypArryDataTag& rawPath,
                                     int32_t& status, PanningFlags panning);
 
-    // The path of a finished solve, its fallback when the solve failed (IsFailedSolve, or a
-    // solution that is not finite), and the histories shifted for the next run. `solution` holds
-    // 3n values; OsqpRun hands over the solver's, and the result is what OsqpRun returns.
+    // The path of a finished solve, its fallback when the solve failed (IsFailedSolve, a
+    // solution that is not finite, or the iteration limit on a step of three frames or more),
+    // and the histories shifted for the next run. `solution` holds 3n values; OsqpRun hands over
+    // the solver's and the problem's inequality rows, and the result is what OsqpRun returns.
     kolm::NdimArray<double> PathFromSolve(const c_float* solution, c_int solverStatus,
                                           const std::vector<double>& raw,
                                           const EISV3FrameProcess& frameProcess,
-                                          PanningFlags panning);
+                                          PanningFlags panning, const WindowInequality& margins);
 
     const double* History() const { return m_history; }
     const double* WarmStart() const { return m_warmStartX; }
 
   private:
-    // The path of a solve (or its fallback) and the histories shifted for the next run.
+    // The path of a solve (or, when it failed, the previous path continued and clamped into
+    // the margins) and the histories shifted for the next run.
     kolm::NdimArray<double> PathAfterSolve(const double* solution, bool failed,
                                            const std::vector<double>& raw,
-                                           const EISV3FrameProcess& frameProcess);
+                                           const EISV3FrameProcess& frameProcess,
+                                           const WindowInequality& margins);
     // Step of a failed solve with calStep 0 or 1: the previous path moved by the raw step.
     void ContinueHistory(double* x, const double* raw, int32_t n, int32_t horizon,
                          int32_t steps) const;

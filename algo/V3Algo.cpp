@@ -45,6 +45,9 @@ bool V3Algo::IsComplete() const {
 
 int32_t V3Algo::InitRun(const AlgoInfo* algoInfo) {
     m_optimization->SetParams(algoInfo);
+    if (algoInfo != nullptr) {
+        m_marginRelaxStart = algoInfo->marginRelaxStart;
+    }
     m_data->InitWindow(m_delayNum, m_frameProcess.windowNum);
     return 0;
 }

@@ -54,6 +54,9 @@ class V3Algo : public EISAlgo {
     // Objective, constraints and solve of the sampled window; keeps the output path and the
     // pinned values for the next run.
     void V3EISexecuteAlgo();
+    // Where the previous solution used most of a frame's margin, this run's objective pulls the
+    // frame towards the measured path (tuning marginRelaxStart; see MarginRelax.h).
+    void RelaxNearMargin(OsqpProblem& problem, const GypArryDataTag& window) const;
     void StoreOutputPath(const kolm::NdimArray<double>& x);
     void StorePinnedValues(const kolm::NdimArray<double>& x);
 
@@ -98,6 +101,7 @@ class V3Algo : public EISAlgo {
     bool m_panRotX = false;
     bool m_panRotY = false;
     bool isOsqpBypass = false;
+    float m_marginRelaxStart = 0.0f;  // of the last InitRun's record; relaxes only inside (0, 1)
     std::vector<GyroDataStruct> m_pinnedValues;
     std::vector<GyroDataStruct> m_outputPath;
     std::mutex m_lock;

@@ -1,10 +1,22 @@
 #include "algo/V3AlgoInter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/base/FallibleNew.h"
 
+#include "algo/MarginClamp.h"
 #include "algo/OutputFrames.h"
 
 namespace {
+
+// A hand-over step of more than this many output pixels between the frame handed out last and
+// this run's path for it is a discontinuity of two solves, eased over the frames to the next run.
+constexpr double kHandOverStepPx = 1.0;
+
+// Share of an in-between frame's move back inside its margin that its newer neighbour slot takes
+// as well, so the output bends over two frames instead of bumping at one.
+constexpr double kInBetweenMoveShare = 0.5;
 
 std::shared_ptr<V3DATA> MakeInterData() {
     V3DataInter* data = eis::NewOrNull<V3DataInter>();
@@ -24,11 +36,65 @@ void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
     frame.CalculateFrameWarp();
 }
 
+GyroDataStruct V3AlgoInter::InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation) {
+    if (m_restriction == nullptr || frame.m_gyroGrid.empty() || !frame.m_gridInfo ||
+        !frame.m_cropInfo || !frame.m_padFree) {
+        return rotation;
+    }
+    // The frame's own constraint rows, from a window of that one frame.
+    m_between.InitWindow(m_delayNum, 1);
+    m_between.SamplePath(frame, 0);
+    m_between.CopyGeometry(frame, 0);
+    const GypArryDataTag& slot = m_between.Data();
+    CompressedColumns rows;
+    kolm::NdimArray<double> bound;
+    m_restriction->InequalityCompressed(rows, bound, slot, 1, ConstraintsMatrix{});
+    // Smoothing axes: X = -y, Y = -x, Z = -z.
+    std::vector<double> x = {-rotation.y, -rotation.x, -rotation.z};
+    const std::vector<double> raw = {slot.midRot[kAxisX].data()[0], slot.midRot[kAxisY].data()[0],
+                                     slot.midRot[kAxisZ].data()[0]};
+    GyroDataStruct inside = rotation;
+    if (ClampIntoMargin(x, raw, WindowInequality{&rows, &bound}, 1) > 0) {
+        inside.x = -x[1];
+        inside.y = -x[0];
+        inside.z = -x[2];
+    }
+    return inside;
+}
+
+GyroDataStruct V3AlgoInter::MeanRotation(const GyroDataStruct& a, const GyroDataStruct& c) {
+    GyroDataStruct mean;
+    mean.x = 0.5 * (a.x + c.x);
+    mean.y = 0.5 * (a.y + c.y);
+    mean.z = 0.5 * (a.z + c.z);
+    return mean;
+}
+
+void V3AlgoInter::ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mean,
+                                     const GyroDataStruct& inside) {
+    if (inside.x == mean.x && inside.y == mean.y && inside.z == mean.z) {
+        return;  // the frame between kept the mean
+    }
+    GyroDataStruct moved = newer.m_smoothedCenter;
+    moved.x += kInBetweenMoveShare * (inside.x - mean.x);
+    moved.y += kInBetweenMoveShare * (inside.y - mean.y);
+    moved.z += kInBetweenMoveShare * (inside.z - mean.z);
+    newer.AcceptSmoothedRotation(InsideMargin(newer, moved));
+    newer.CalculateFrameWarp();
+}
+
 void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     if (!HoldsRing(ring)) {
         return;
     }
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
+    // The newest frame handed out before this run, as it was handed out: a frame of this stream
+    // that the previous run wrote.
+    const int32_t lastOut = m_delayNum + 1;
+    const bool handsOver = m_delayNum >= 0 && m_runCount >= 2 && cur - lastOut >= 0 &&
+                           lastOut < PhaseStep() + 2 * count;
+    const GyroDataStruct handedOut =
+        handsOver ? ring[RingEntryBack(cur, lastOut)].m_smoothedCenter : GyroDataStruct{};
     for (int32_t j = count - 1; j >= 0; --j) {
         // Frame A, a window slot, 2j frames back.
         const int32_t backA = 2 * j;
@@ -37,13 +103,42 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         WarpFrame(ring, cur, backA);
         // Frame B in between takes the mean of A and C (2j+2 back, set by the previous pass
         // or an earlier run).
-        const GyroDataStruct& rotA = a.m_smoothedCenter;
-        const GyroDataStruct& rotC = ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter;
-        GyroDataStruct mean;
-        mean.x = 0.5 * (rotA.x + rotC.x);
-        mean.y = 0.5 * (rotA.y + rotC.y);
-        mean.z = 0.5 * (rotA.z + rotC.z);
-        ring[RingEntryBack(cur, backA + 1)].AcceptSmoothedRotation(mean);
+        frameInfo& b = ring[RingEntryBack(cur, backA + 1)];
+        const GyroDataStruct mean =
+            MeanRotation(a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter);
+        b.AcceptSmoothedRotation(InsideMargin(b, mean));
         WarpFrame(ring, cur, backA + 1);
+        if (backA <= m_delayNum) {
+            ShareInBetweenMove(a, mean, b.m_smoothedCenter);
+        }
+    }
+    if (handsOver) {
+        SmoothHandOver(ring, cur, handedOut);
+    }
+}
+
+void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut) {
+    const int32_t lastOut = m_delayNum + 1;
+    frameInfo& last = ring[RingEntryBack(cur, lastOut)];
+    const GyroDataStruct solved = last.m_smoothedCenter;
+    const double step[3] = {solved.x - handedOut.x, solved.y - handedOut.y, solved.z - handedOut.z};
+    const double stepPx =
+        std::max(std::fabs(step[0]), std::fabs(step[1])) * last.m_frameStruct.focalLength;
+    if (!(stepPx > kHandOverStepPx)) {
+        return;  // the two solves join: nothing to smooth
+    }
+    // The frames handed out until the next run start from the handed-out frame and reach this
+    // run's path at the run after; the frame handed out keeps its value.
+    last.AcceptSmoothedRotation(handedOut);
+    const int32_t span = std::max(PhaseStep(), 1);
+    for (int32_t k = 1; k < span && lastOut - k >= 0; ++k) {
+        frameInfo& frame = ring[RingEntryBack(cur, lastOut - k)];
+        const double share = static_cast<double>(span - k) / span;
+        GyroDataStruct eased = frame.m_smoothedCenter;
+        eased.x -= share * step[0];
+        eased.y -= share * step[1];
+        eased.z -= share * step[2];
+        frame.AcceptSmoothedRotation(InsideMargin(frame, eased));
+        frame.CalculateFrameWarp();
     }
 }

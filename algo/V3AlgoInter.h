@@ -18,4 +18,22 @@ class V3AlgoInter : public V3Algo {
   private:
     // Face factor and warp of `frame`, `back` frames before `cur`, after its rotation is set.
     static void WarpFrame(FrameRing& ring, int32_t cur, int32_t back);
+    // `rotation` for `frame`, moved back inside the frame's own margins where its correction
+    // would take the crop corners past them.
+    GyroDataStruct InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation);
+    // The mean of two window slots' rotations, for the frame between them. It is then moved
+    // inside that frame's own margins: the slots' paths keep theirs, the mean of two need not.
+    static GyroDataStruct MeanRotation(const GyroDataStruct& a, const GyroDataStruct& c);
+    // When the frame between had to leave the mean (`inside` differs from `mean`), the newer
+    // slot `newer`, not yet handed out, moves by half as much (inside its own margins) and is
+    // warped again.
+    void ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mean,
+                            const GyroDataStruct& inside);
+    // Runs rewrite frames up to delayNum back, so consecutive output frames may come from two
+    // solves. When this run's path for the frame handed out last differs from what was handed
+    // out by a visible step, the difference is faded out linearly over the frames handed out
+    // until the next run (2 x calStep frames) instead of showing as a jump.
+    void SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut);
+
+    V3DATA m_between;  // one-slot window of the in-between frame
 };

@@ -3,6 +3,9 @@
 #include "algo/V3Algo.h"
 
 #include <utility>
+#include <vector>
+
+#include "algo/MarginRelax.h"
 
 #include "common/base/Log.h"
 #include "common/base/RetCode.h"
@@ -58,6 +61,9 @@ void V3Algo::V3EISexecuteAlgo() {
                                             equality);
     }
     problem.equalityBound = std::move(equality.bound);
+    if (RelaxesAt(m_marginRelaxStart) && m_runCount > 0) {
+        RelaxNearMargin(problem, window);
+    }
 
     int32_t status = OsqpRetStatus();
     kolm::NdimArray<double> x;
@@ -70,6 +76,28 @@ void V3Algo::V3EISexecuteAlgo() {
     StoreOutputPath(x);
     StorePinnedValues(x);
     m_runCount += 1;
+}
+
+void V3Algo::RelaxNearMargin(OsqpProblem& problem, const GypArryDataTag& window) const {
+    const int32_t n = m_frameProcess.windowNum;
+    if (n <= 0 || 3 * n > kSolverCapacity) {
+        return;
+    }
+    std::vector<double> raw(static_cast<size_t>(3 * n), 0.0);
+    double fidelity[3];
+    for (int32_t k = 0; k < 3; ++k) {
+        const kolm::NdimArray<double>& axis = window.midRot[k];
+        for (int32_t j = 0; j < n && !axis.isEmpty() && static_cast<uint32_t>(j) < axis.size();
+             ++j) {
+            raw[k * n + j] = axis.data()[j];
+        }
+        fidelity[k] =
+            m_optimization->AxisWeight(k) * static_cast<double>(m_optimization->Weights(k).wr);
+    }
+    // The previous solution, shifted onto this window.
+    const double* history = m_solver->History();
+    const std::vector<double> previous(history, history + 3 * n);
+    RelaxTowardsMeasured(problem, previous, raw, fidelity, n, m_marginRelaxStart);
 }
 
 void V3Algo::StoreOutputPath(const kolm::NdimArray<double>& x) {

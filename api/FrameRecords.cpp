@@ -94,5 +94,6 @@ AlgoInfo MakeAlgoInfo(int32_t delayNum, const FrameTuning& tuning) {
     info.path3D[2] = Weights(p3.wQ1Z3D.value, p3.wQ2Z3D.value, p3.wQ3Z3D.value, p3.wQrZ3D.value);
     info.weightMode = kWeightMode;
     info.path5D = Weights(p5.wQ1X5D.value, p5.wQ2X5D.value, p5.wQ3X5D.value, p5.wQrX5D.value);
+    info.marginRelaxStart = tuning.marginRelax.marginRelaxStart.value;
     return info;
 }

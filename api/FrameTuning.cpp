@@ -105,7 +105,11 @@ RetCode SelectSmoothing(EISTNRHandle& handle, const FrameKeys& keys, FrameTuning
         return ret;
     }
     ret = Config::UpdateDisFitParams(pq, keys.camKey, tuning.disFit);
-    return ret == RC_Success ? RC_Success : Failed("UpdateDisFitParam", ret, RC_Error);
+    if (ret != RC_Success) {
+        return Failed("UpdateDisFitParam", ret, RC_Error);
+    }
+    tuning.marginRelax = pq.marginRelax.params;  // flat: the same for every frame, not printed
+    return RC_Success;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct FrameTuning {
     Config::PathSmooth3DParams pathSmooth3D;
     Config::OISServeOnParams oisServeOn;
     Config::DisFitParams disFit;
+    Config::MarginRelaxParams marginRelax;
     Config::ControlFlagParams controlFlag;
     Config::ExpoParams expo;
     Config::OISSensorParams oisSensor;

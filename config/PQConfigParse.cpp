@@ -70,6 +70,11 @@ void ParseOptionalSections(XMLRoot root, PQXMLConfig& c) {
                       "FaceDeformationParamsXMLParse");
     ParseOptionalFlat(root, c.faceStabilization, FaceStabilizationParamsXMLParse,
                       "FaceStabilizationParamsXMLParse");
+    // Newer than the files in use: a file without it keeps the default without a line.
+    if (root != nullptr && root->FirstChildElement(c.marginRelax.name) != nullptr) {
+        ParseOptionalFlat(root, c.marginRelax, MarginRelaxParamsXMLParse,
+                          "MarginRelaxParamsXMLParse");
+    }
     ReportOptional(OISServeOnParamsXMLParse(root, c.oisServeOn, c.oisServeOn.Name().c_str()),
                    kLogWarn, "OISServeOnParamsXMLParse");
     ReportOptional(DisFitParamsXMLParse(root, c.disFit, c.disFit.Name().c_str()), kLogWarn,

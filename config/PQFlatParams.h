@@ -1,4 +1,4 @@
-// The two single-record param_pq.xml sections.
+// The single-record param_pq.xml sections.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,19 @@ struct FaceStabilizationParams final : PrintedRecord<FaceStabilizationParams, EI
                         r.faceEpsilonLower, r.faceEpsilonRatio, r.faceEpsilonIncrementStep,
                         r.faceEpsilonDecrementStep, r.faceEpsilonUpperDecrementStep,
                         r.faceEpsilonLowerDecrementStep, r.faceMotionStd, r.faceMotionIncreaseStep);
+    }
+};
+
+// Where the crop margin binds: the margin use (0 none, 1 all of it) from which a frame's smoothed
+// path is pulled towards the measured one, more strongly as the use approaches 1, so smoothing
+// fades out before the margin stops it. 1 (the default) or more never relaxes.
+struct MarginRelaxParams final : PrintedRecord<MarginRelaxParams, EISXMLParams> {
+    static constexpr const char* kPrintFormat = "param_pq.xml %s:%f";
+    EISXMLItem<float> marginRelaxStart{"marginRelaxStart", 1.0f};
+
+    template <typename Self>
+    static auto Tie(Self& r) {
+        return std::tie(r.marginRelaxStart);
     }
 };
 

@@ -116,4 +116,8 @@ RetCode FaceStabilizationParamsXMLParse(XMLRoot root, FaceStabilizationParams& p
     return ParseFlatSection(root, params, section, __func__);
 }
 
+RetCode MarginRelaxParamsXMLParse(XMLRoot root, MarginRelaxParams& params, const char* section) {
+    return ParseFlatSection(root, params, section, __func__);
+}
+
 }  // namespace Config

@@ -32,5 +32,6 @@ RetCode FaceDeformationParamsXMLParse(XMLRoot root, FaceDeformationParams& param
                                       const char* section);
 RetCode FaceStabilizationParamsXMLParse(XMLRoot root, FaceStabilizationParams& params,
                                         const char* section);
+RetCode MarginRelaxParamsXMLParse(XMLRoot root, MarginRelaxParams& params, const char* section);
 
 }  // namespace Config

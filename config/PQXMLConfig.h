@@ -1,4 +1,4 @@
-// The handle's copy of param_pq.xml: the twelve keyed trees and the two flat records.
+// The handle's copy of param_pq.xml: the twelve keyed trees and the three flat records.
 #pragma once
 
 #include "config/ConfigSection.h"
@@ -23,6 +23,7 @@ struct PQXMLConfig {
     DisFitTreeNode disFit{"DisFit", 0};
     ConfigSection<FaceDeformationParams> faceDeformation{"FaceDeformation", {}};
     ConfigSection<FaceStabilizationParams> faceStabilization{"FaceStabilization", {}};
+    ConfigSection<MarginRelaxParams> marginRelax{"MarginRelax", {}};
 };
 
 }  // namespace Config

@@ -171,16 +171,21 @@ TEST(OsqpSolver, InfeasibleWithStepOneContinuesThePreviousPath) {
                {0.1, 0.3, 0.2, 0.2}, 0.0);
 }
 
-// calStep 2 (our choice) and 3: the raw path, the histories still shifted.
-TEST(OsqpSolver, InfeasibleWithLargerStepsGivesTheRawPath) {
+// calStep 2 and 3: the previous solution shifted onto the window (its newest value held), not
+// the raw path the output would jump back to; the warm start is the shifted raw path.
+TEST(OsqpSolver, InfeasibleWithLargerStepsContinuesThePreviousSolution) {
     for (int32_t step : {2, 3}) {
         SCOPED_TRACE(step);
         OsqpSolver solver;
         int32_t status = 0;
-        OsqpProblem problem = Pull(kTarget, Contradiction());
         const EISV3FrameProcess process{step, 1, 2, 1, kN};
-        ExpectNear(Values(solver.OsqpRun(problem, process, 3, RawWindow(kRaw), status, {})),
-                   Flat(kRaw), 0.0);
+        OsqpProblem solvable = Pull(kTarget);
+        solver.OsqpRun(solvable, process, 0, RawWindow(kRaw), status, {});
+        ASSERT_EQ(status, 1);
+        const std::vector<double> previous(solver.History(), solver.History() + 3 * kN);
+        OsqpProblem problem = Pull(kTarget, Contradiction());
+        EXPECT_EQ(Values(solver.OsqpRun(problem, process, 1, RawWindow(kRaw), status, {})),
+                  previous);
         EXPECT_EQ(status, -3);
         for (double v : std::vector<double>(solver.WarmStart(), solver.WarmStart() + 12)) {
             EXPECT_TRUE(std::isfinite(v));
@@ -206,12 +211,14 @@ TEST(OsqpSolver, ApproximatelyInfeasibleStatusesAreFailedSolves) {
                 int32_t status = 0;
                 s->OsqpRun(problem, process, 0, RawWindow(kRaw), status, {});
             }
+            const std::vector<double> previous(solver.History(), solver.History() + 3 * kN);
             const std::vector<double> path =
-                Values(solver.PathFromSolve(fill.data(), forced, raw, process, {}));
+                Values(solver.PathFromSolve(fill.data(), forced, raw, process, {}, {}));
             EXPECT_EQ(path, Values(infeasible.PathFromSolve(fill.data(), OSQP_PRIMAL_INFEASIBLE,
-                                                            raw, process, {})));
+                                                            raw, process, {}, {})));
             if (step == 3) {
-                EXPECT_EQ(path, raw);
+                // The previous solution goes on (nothing to clamp: no margin rows given).
+                EXPECT_EQ(path, previous);
             }
             // The history is read again only by the continuation of step 1.
             for (int32_t i = 0; i < 3 * kN; ++i) {
@@ -224,9 +231,56 @@ TEST(OsqpSolver, ApproximatelyInfeasibleStatusesAreFailedSolves) {
         }
     }
     OsqpSolver solver;
-    const std::vector<double> path = Values(
-        solver.PathFromSolve(kTarget.data(), OSQP_SOLVED_INACCURATE, raw, {1, 0, 2, 1, kN}, {}));
+    const std::vector<double> path = Values(solver.PathFromSolve(
+        kTarget.data(), OSQP_SOLVED_INACCURATE, raw, {1, 0, 2, 1, kN}, {}, {}));
     EXPECT_EQ(path, kTarget);
+}
+
+// A badly scaled problem (curvature 1e-9, constraint rows of 1e-6 against 1) that the solver
+// leaves at its iteration limit.
+OsqpProblem StopsAtTheLimit() {
+    const int32_t N = 3 * kN;
+    kolm::NdimArray<double> P = kolm::NdimArray<double>::zeros(N, N);
+    kolm::NdimArray<double> q = kolm::NdimArray<double>::zeros(1, N);
+    ConstraintsMatrix rows;
+    rows.matrix = kolm::NdimArray<double>::zeros(2 * N, N);
+    rows.bound = kolm::NdimArray<double>::zeros(1, 2 * N);
+    for (int32_t i = 0; i < N; ++i) {
+        P(i, i) = 1e-9 * (1 + i);
+        q(0, i) = -1.0;
+        rows.matrix(i, i) = 1e-6;
+        rows.bound(0, i) = 1.0;
+        rows.matrix(N + i, i) = -1.0;
+        if (i + 1 < N) {
+            rows.matrix(N + i, i + 1) = 1.0;
+        }
+    }
+    return OsqpProblem::FromDense(P, q, rows, ConstraintsMatrix{});
+}
+
+// The iteration limit ends the run like a failure on streams solving every three frames or more
+// (the previous solution goes on), while shorter steps keep the iterate as it stands.
+TEST(OsqpSolver, IterationLimitFailsTheRunFromStepThree) {
+    for (int32_t step : {1, 3}) {
+        SCOPED_TRACE(step);
+        OsqpSolver solver;
+        int32_t status = 0;
+        const EISV3FrameProcess process{step, 1, 2, 1, kN};
+        OsqpProblem solvable = Pull(kTarget);
+        solver.OsqpRun(solvable, process, 0, RawWindow(kRaw), status, {});
+        ASSERT_EQ(status, 1);
+        const std::vector<double> previous(solver.History(), solver.History() + 3 * kN);
+        OsqpProblem slow = StopsAtTheLimit();
+        const std::vector<double> x =
+            Values(solver.OsqpRun(slow, process, 1, RawWindow(kRaw), status, {}));
+        ASSERT_EQ(status, OSQP_MAX_ITER_REACHED);
+        if (step >= 3) {
+            EXPECT_EQ(x, previous);
+        } else {
+            EXPECT_NE(x, previous);
+            EXPECT_NE(x[kN + 1], previous[kN + 1]);
+        }
+    }
 }
 
 // Refused data (a non-finite cost): the raw path, status and histories untouched.

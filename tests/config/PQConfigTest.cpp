@@ -55,6 +55,7 @@ TEST(PQParse, SampleTuningFileReadsEverySectionWithoutComplaint) {
     EXPECT_EQ(Config::FindParams(config.eis, 0, 0, 0, 2, 2, 4)->gyroOffsetLower.value, 2600.0f);
     EXPECT_EQ(Config::FindParams(config.disFit, 0)->posNumClearThresh.value, 10);
     EXPECT_EQ(config.faceStabilization.params.walkingEpsilon.value, 38);
+    EXPECT_EQ(config.marginRelax.params.marginRelaxStart.value, 1.0f);
 }
 
 TEST(PQParse, MissingFirstSectionFailsBeforeAnyOtherIsRead) {
@@ -100,6 +101,28 @@ TEST(PQParse, OptionalSectionsMayBeMissing) {
     EXPECT_EQ(Config::FindParams(config.distortCorrection, 0, 0)->ldcTableName.value,
               "lens_default");
     EXPECT_EQ(config.faceDeformation.params.panningCoeff.value, 4.5f);
+}
+
+// Newer than the files in use: missing, it keeps its default without a line (above); present,
+// it is read like the other flat sections (a value that is not a number keeps the default).
+TEST(PQParse, MarginRelaxIsReadWhenPresent) {
+    ScratchDir dir;
+    Config::PQXMLConfig config;
+    EXPECT_EQ(config.marginRelax.params.marginRelaxStart.value, 1.0f);
+    ASSERT_EQ(ParsePQ(RequiredPlus(dir,
+                                   "<MarginRelax><marginRelaxStart>0.8</marginRelaxStart>"
+                                   "</MarginRelax>"),
+                      config),
+              RC_Success);
+    EXPECT_EQ(config.marginRelax.params.marginRelaxStart.value, 0.8f);
+
+    Config::PQXMLConfig broken;
+    ASSERT_EQ(ParsePQ(RequiredPlus(dir,
+                                   "<MarginRelax><marginRelaxStart>x</marginRelaxStart>"
+                                   "</MarginRelax>"),
+                      broken),
+              RC_Success);
+    EXPECT_EQ(broken.marginRelax.params.marginRelaxStart.value, 1.0f);
 }
 
 TEST(PQParse, DuplicatesPartialElementsAndTheFixedLatency) {

@@ -54,12 +54,16 @@ CalculateWarpInfoParam PipelineRequest(int32_t index, int64_t startUs) {
 
 namespace {
 
-std::string WriteTuningVariant(const char* source, const std::string& path,
-                               const std::vector<std::pair<std::string, std::string>>& edits) {
+std::string ReadText(const char* source) {
     std::ifstream in(source);
     std::stringstream text;
     text << in.rdbuf();
-    std::string xml = text.str();
+    return text.str();
+}
+
+std::string WriteTuningVariant(const char* source, const std::string& path,
+                               const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::string xml = ReadText(source);
     for (const auto& [from, to] : edits) {
         const size_t at = xml.find(from);
         if (at != std::string::npos) {
@@ -80,4 +84,24 @@ std::string WriteAlgoVariant(const std::string& path,
 std::string WritePqVariant(const std::string& path,
                            const std::vector<std::pair<std::string, std::string>>& edits) {
     return WriteTuningVariant(EIS_SOURCE_DIR "/tuning/param_pq.xml", path, edits);
+}
+
+std::string WritePqItems(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string xml = ReadText(EIS_SOURCE_DIR "/tuning/param_pq.xml");
+    for (const auto& [item, value] : items) {
+        const std::string open = "<" + item + ">";
+        const std::string close = "</" + item + ">";
+        for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+            const size_t from = at + open.size();
+            const size_t to = xml.find(close, from);
+            if (to == std::string::npos) {
+                break;
+            }
+            xml.replace(from, to - from, value);
+            at = from + value.size();
+        }
+    }
+    std::ofstream(path) << xml;
+    return path;
 }

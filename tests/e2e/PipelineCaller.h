@@ -31,3 +31,7 @@ std::string WriteAlgoVariant(const std::string& path,
 // The same for the sample param_pq.xml.
 std::string WritePqVariant(const std::string& path,
                            const std::vector<std::pair<std::string, std::string>>& edits);
+// The sample param_pq.xml with the text of every element named by an (item, value) pair
+// replaced by the value, written to `path`; returns `path`.
+std::string WritePqItems(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& items);

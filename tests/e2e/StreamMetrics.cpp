@@ -57,6 +57,65 @@ bool Inside(double x, double y) {
     return x >= 0.0 && y >= 0.0 && x <= kSrcWidth - 1.0 && y <= kSrcHeight - 1.0;
 }
 
+constexpr int kGridRows = 27;
+constexpr float kGridStepX = kSrcWidth / 32.0f;
+constexpr float kGridStepY = kSrcHeight / 24.0f;
+constexpr float kGridOffsetX = (kGridStepX * 34.0f - kSrcWidth) / 2.0f;
+constexpr float kGridOffsetY = (kGridStepY * 26.0f - kSrcHeight) / 2.0f;
+
+// Source position shown at source pixel (x, y) of the unwarped output window: the bilinear blend
+// of the four warped grid points around it.
+std::pair<double, double> SourceOf(const CalculateWarpInfoResult& r, double x, double y) {
+    const double gx = (x + kGridOffsetX) / kGridStepX;
+    const double gy = (y + kGridOffsetY) / kGridStepY;
+    const int j = std::clamp(static_cast<int>(gx), 0, kGridCols - 2);
+    const int i = std::clamp(static_cast<int>(gy), 0, kGridRows - 2);
+    const double a = gx - j;
+    const double b = gy - i;
+    double out[2];
+    for (int k = 0; k < 2; ++k) {
+        const double p00 = r.warpGrid.points[i * kGridCols + j][k];
+        const double p01 = r.warpGrid.points[i * kGridCols + j + 1][k];
+        const double p10 = r.warpGrid.points[(i + 1) * kGridCols + j][k];
+        const double p11 = r.warpGrid.points[(i + 1) * kGridCols + j + 1][k];
+        out[k] = p00 * (1 - a) * (1 - b) + p01 * a * (1 - b) + p10 * (1 - a) * b + p11 * a * b;
+    }
+    return {out[0], out[1]};
+}
+
+// Whether a pixel of the output window shows a point outside the source. The blend is bilinear
+// per grid cell, so its extremes over the window lie on the window's corners, on the grid lines
+// that cross its border and on the grid points inside it: those are the points tested.
+bool ReadsOutside(const CalculateWarpInfoResult& r) {
+    const double left = std::trunc((kSrcWidth - kDstWidth) / 2.0);
+    const double top = std::trunc((kSrcHeight - kDstHeight) / 2.0);
+    const double right = left + kDstWidth - 1.0;
+    const double bottom = top + kDstHeight - 1.0;
+    std::vector<double> xs = {left, right};
+    std::vector<double> ys = {top, bottom};
+    for (int j = 0; j < kGridCols; ++j) {
+        const double x = kGridStepX * j - kGridOffsetX;
+        if (x > left && x < right) {
+            xs.push_back(x);
+        }
+    }
+    for (int i = 0; i < kGridRows; ++i) {
+        const double y = kGridStepY * i - kGridOffsetY;
+        if (y > top && y < bottom) {
+            ys.push_back(y);
+        }
+    }
+    for (double x : xs) {
+        for (double y : ys) {
+            const auto [sx, sy] = SourceOf(r, x, y);
+            if (!Inside(sx, sy)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void StreamRecorder::Add(const CalculateWarpInfoResult& r) {
@@ -68,7 +127,7 @@ void StreamRecorder::Add(const CalculateWarpInfoResult& r) {
         1e-6;
     const int centre = kCentreRow * kGridCols + kCentreCol;
     Sample s{m_motion.AngleX(t), m_motion.AngleY(t), r.warpGrid.points[centre][0] - 0.5 * kSrcWidth,
-             r.warpGrid.points[centre][1] - 0.5 * kSrcHeight};
+             r.warpGrid.points[centre][1] - 0.5 * kSrcHeight, r.resultIndex};
     m_maxCorrection = std::max({m_maxCorrection, std::fabs(s.dx), std::fabs(s.dy)});
     m_samples.push_back(s);
     // Output corners LT, RT, RB, LB in source pixels: the output image sits in the middle of the
@@ -84,6 +143,31 @@ void StreamRecorder::Add(const CalculateWarpInfoResult& r) {
                            padY + corners[c][1] + r.warpCornersDiffList[2 * c + 1]);
     }
     m_outside += outside ? 1 : 0;
+    m_readingOutside += ReadsOutside(r) ? 1 : 0;
+}
+
+std::vector<StreamRecorder::Step> StreamRecorder::Steps(const std::vector<double>& angle,
+                                                        double Sample::*d) const {
+    // The captured image moves by f times the angle about the matching gyro axis, with the sign
+    // of the axis convention; the output shows the captured image moved back by the warp's
+    // displacement. The sign whose output moves least is the convention.
+    std::vector<Step> best;
+    double bestSum = 1e300;
+    for (double sign : {1.0, -1.0}) {
+        std::vector<Step> steps;
+        double sum = 0.0;
+        for (size_t k = 1; k < m_samples.size(); ++k) {
+            const double captured = sign * kFocalPx * (angle[k] - angle[k - 1]);
+            const double output = captured - (m_samples[k].*d - m_samples[k - 1].*d);
+            sum += output * output;
+            steps.push_back({captured, output});
+        }
+        if (sum < bestSum) {
+            bestSum = sum;
+            best = steps;
+        }
+    }
+    return best;
 }
 
 StreamFigures StreamRecorder::Figures() const {
@@ -108,6 +192,19 @@ StreamFigures StreamRecorder::Figures() const {
     }
     f.maxCorrectionPx = m_maxCorrection;
     f.framesOutsideSource = m_outside;
+    f.framesReadingOutside = m_readingOutside;
+    const bool swapped = !(straight <= crossed);
+    const std::vector<Step> alongX = Steps(swapped ? angleY : angleX, &Sample::dx);
+    const std::vector<Step> alongY = Steps(swapped ? angleX : angleY, &Sample::dy);
+    f.stepExcessPx = -1e300;
+    for (size_t k = 0; k < alongX.size(); ++k) {
+        const double excess = std::hypot(alongX[k].output, alongY[k].output) -
+                              std::hypot(alongX[k].captured, alongY[k].captured);
+        if (excess > f.stepExcessPx) {
+            f.stepExcessPx = excess;
+            f.stepExcessFrame = m_samples[k + 1].index;
+        }
+    }
     f.framesMeasured = static_cast<int>(m_samples.size());
     return f;
 }

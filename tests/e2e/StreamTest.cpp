@@ -53,11 +53,40 @@ TEST_P(HandheldStream, CounterRotatesTheTremorFollowsThePanAndShowsNoBorder) {
 INSTANTIATE_TEST_SUITE_P(Kinds, HandheldStream, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "kind" + std::to_string(info.param); });
 
+// Kind 2 hands out frames that a later solve rewrites: on a pan the two solves of a frame differ
+// by a few pixels, which showed as a step every six frames. The step is faded out over the frames
+// to the next solve: no output step is much larger than the captured one, and the tremor along
+// the pan is taken out as well as across it.
+TEST(HandheldStream, Kind2HandsOverBetweenSolvesWithoutSteps) {
+    StreamSetup setup;
+    setup.algoType = 2;
+    setup.motion.panRateY = 0.05;
+    SyntheticStream stream(setup);
+    ASSERT_EQ(stream.Create(), RC_Success);
+    ASSERT_EQ(stream.Start(), RC_Success);
+    StreamRecorder recorder(setup.motion);
+    for (int k = 0; k < kFrames; ++k) {
+        CalculateWarpInfoResult result{};
+        ASSERT_EQ(stream.Step(result), RC_Success) << "frame " << k;
+        recorder.Add(result);
+    }
+    ASSERT_EQ(stream.Stop(), RC_Success);
+    const StreamFigures f = recorder.Figures();
+    std::printf(
+        "kind 2 on a pan: largest step %.2f px beyond the captured one, tremor kept %.1f%% "
+        "(x) and %.1f%% (y)\n",
+        f.stepExcessPx, 100.0 * f.residualX, 100.0 * f.residualY);
+    EXPECT_LT(f.stepExcessPx, 3.0);  // 3.7 px with the steps
+    EXPECT_LT(f.residualX, kMaxResidualShare);
+    EXPECT_LT(f.residualY, kMaxResidualShare);  // 21.5 % with the steps
+    EXPECT_EQ(f.framesOutsideSource, 0);
+}
+
 // Without motion every output frame is the unwarped crop: the grid on its reference positions,
 // identity matrices, corners in place.
 TEST(StillStream, GivesTheIdentityWarp) {
     StreamSetup setup;
-    setup.motion = HandMotion{0.0, 0.0, 0.0, 0.0};
+    setup.motion = HandMotion{0.0, 0.0, 0.0, 0.0, {}};
     setup.oisFlag = 1;  // zero lens positions as well
     SyntheticStream stream(setup);
     ASSERT_EQ(stream.Create(), RC_Success);

@@ -16,28 +16,51 @@ constexpr int64_t kStreamStartUs = 1000000;
 
 }  // namespace
 
+double HandMotion::SwayAngle(int axis, double t) const {
+    double angle = 0.0;
+    for (const Sway& s : sways) {
+        if (s.axis == axis) {
+            angle += s.amplitude * std::sin(kTwoPi * s.hz * t + s.phase);
+        }
+    }
+    return angle;
+}
+double HandMotion::SwayRate(int axis, double t) const {
+    double rate = 0.0;
+    for (const Sway& s : sways) {
+        if (s.axis == axis) {
+            rate += s.amplitude * kTwoPi * s.hz * std::cos(kTwoPi * s.hz * t + s.phase);
+        }
+    }
+    return rate;
+}
+
 double HandMotion::AngleX(double t) const {
-    return tremorX * std::sin(kTwoPi * kTremorHzX * t);
+    return tremorX * std::sin(kTwoPi * kTremorHzX * t) + SwayAngle(0, t);
 }
 double HandMotion::AngleY(double t) const {
-    return tremorY * std::sin(kTwoPi * kTremorHzY * t + 1.0) + panRateY * t;
+    return tremorY * std::sin(kTwoPi * kTremorHzY * t + 1.0) + panRateY * t + SwayAngle(1, t);
 }
 double HandMotion::AngleZ(double t) const {
-    return tremorZ * std::sin(kTwoPi * kTremorHzZ * t + 2.0);
+    return tremorZ * std::sin(kTwoPi * kTremorHzZ * t + 2.0) + SwayAngle(2, t);
 }
 double HandMotion::RateX(double t) const {
-    return tremorX * kTwoPi * kTremorHzX * std::cos(kTwoPi * kTremorHzX * t);
+    return tremorX * kTwoPi * kTremorHzX * std::cos(kTwoPi * kTremorHzX * t) + SwayRate(0, t);
 }
 double HandMotion::RateY(double t) const {
-    return tremorY * kTwoPi * kTremorHzY * std::cos(kTwoPi * kTremorHzY * t + 1.0) + panRateY;
+    return tremorY * kTwoPi * kTremorHzY * std::cos(kTwoPi * kTremorHzY * t + 1.0) + panRateY +
+           SwayRate(1, t);
 }
 double HandMotion::RateZ(double t) const {
-    return tremorZ * kTwoPi * kTremorHzZ * std::cos(kTwoPi * kTremorHzZ * t + 2.0);
+    return tremorZ * kTwoPi * kTremorHzZ * std::cos(kTwoPi * kTremorHzZ * t + 2.0) + SwayRate(2, t);
 }
 
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
+    if (!m_setup.pqItems.empty()) {
+        m_device.pqPath = WritePqFile();
+    }
     m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
     m_nextGyroUs = kStreamStartUs - 100000;
     m_nextOisUs = m_nextGyroUs;
@@ -49,8 +72,16 @@ SyntheticStream::~SyntheticStream() {
     }
 }
 
+std::string SyntheticStream::TempTuningPath(const std::string& variant, const char* file) const {
+    const std::string kind = std::to_string(m_setup.algoType);
+    const std::string ois = std::to_string(m_setup.oisFlag);
+    const std::string tag =
+        variant.empty() ? "" : "_" + std::to_string(std::hash<std::string>{}(variant));
+    return ::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" + kind + "_ois" +
+           ois + tag + "_" + file;
+}
+
 std::string SyntheticStream::WriteAlgoFile() const {
-    // One file per process and variant: ctest runs the tests of this program side by side.
     const std::string kind = std::to_string(m_setup.algoType);
     const std::string ois = std::to_string(m_setup.oisFlag);
     std::vector<std::pair<std::string, std::string>> edits = {
@@ -61,11 +92,15 @@ std::string SyntheticStream::WriteAlgoFile() const {
         edits.push_back(edit);
         variant += edit.second;
     }
-    const std::string tag =
-        variant.empty() ? "" : "_" + std::to_string(std::hash<std::string>{}(variant));
-    return WriteAlgoVariant(::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_kind" +
-                                kind + "_ois" + ois + tag + "_param_algo.xml",
-                            edits);
+    return WriteAlgoVariant(TempTuningPath(variant, "param_algo.xml"), edits);
+}
+
+std::string SyntheticStream::WritePqFile() const {
+    std::string variant;
+    for (const auto& item : m_setup.pqItems) {
+        variant += item.first + item.second;
+    }
+    return WritePqItems(TempTuningPath(variant, "param_pq.xml"), m_setup.pqItems);
 }
 
 uint32_t SyntheticStream::Create() {

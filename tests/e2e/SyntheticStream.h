@@ -14,12 +14,21 @@
 #include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
+// One sinusoid of a body motion (walking bounce and sway, a vehicle's shake) about a gyro axis.
+struct Sway {
+    int axis;  // 0 x, 1 y, 2 z
+    double hz;
+    double amplitude;  // radians
+    double phase;      // radians
+};
+
 // Camera rotation about the gyro axes, radians, as a function of time in seconds.
 struct HandMotion {
-    double tremorX = 0.004;  // amplitude of the 7 Hz tremor about x
-    double tremorY = 0.003;  // amplitude of the 9 Hz tremor about y
-    double tremorZ = 0.001;  // amplitude of the 5 Hz roll
-    double panRateY = 0.05;  // slow pan about y, rad/s
+    double tremorX = 0.004;   // amplitude of the 7 Hz tremor about x
+    double tremorY = 0.003;   // amplitude of the 9 Hz tremor about y
+    double tremorZ = 0.001;   // amplitude of the 5 Hz roll
+    double panRateY = 0.05;   // slow pan about y, rad/s
+    std::vector<Sway> sways;  // added to the tremor and the pan
 
     double AngleX(double t) const;
     double AngleY(double t) const;
@@ -27,6 +36,10 @@ struct HandMotion {
     double RateX(double t) const;
     double RateY(double t) const;
     double RateZ(double t) const;
+
+  private:
+    double SwayAngle(int axis, double t) const;
+    double SwayRate(int axis, double t) const;
 };
 
 struct StreamSetup {
@@ -38,6 +51,9 @@ struct StreamSetup {
     HandMotion motion;
     // Further (from, to) edits of the stream's param_algo.xml, such as switching FOVC on.
     std::vector<std::pair<std::string, std::string>> algoEdits;
+    // (item, value) pairs: every element of that name in the stream's param_pq.xml takes the
+    // value, whatever the sample file holds; none keeps the sample file.
+    std::vector<std::pair<std::string, std::string>> pqItems;
     // Called with every request just before it is handed over, to add packs of further kinds.
     std::function<void(CalculateWarpInfoParam&)> amendRequest;
 };
@@ -64,6 +80,9 @@ class SyntheticStream {
 
   private:
     std::string WriteAlgoFile() const;
+    std::string WritePqFile() const;
+    // Unique per process, kind, OIS setting and edits: ctest runs the tests side by side.
+    std::string TempTuningPath(const std::string& variant, const char* file) const;
     void CollectSamples(int64_t gyroEndUs, int64_t oisEndUs);
 
     StreamSetup m_setup;

@@ -1,5 +1,7 @@
 #include "tools/tuning_check/PQFileCheck.h"
 
+#include <type_traits>
+
 #include "config/KeyedParams.h"
 #include "tools/tuning_check/ElementCheck.h"
 #include "tools/tuning_check/EntrySelection.h"
@@ -9,6 +11,13 @@ namespace {
 
 constexpr bool kRequired = true;
 constexpr bool kOptional = false;
+
+// Flat sections newer than the files in use: the library takes their defaults without a line
+// when they are missing, so the check says nothing either.
+template <typename Record>
+struct QuietWhenMissing : std::false_type {};
+template <>
+struct QuietWhenMissing<Config::MarginRelaxParams> : std::true_type {};
 
 // Sections with whether the file must hold them complete (else the stream start fails).
 template <typename Visit>
@@ -27,6 +36,7 @@ void ForEachSection(Config::PQXMLConfig& c, Visit& visit) {
     visit(c.disFit, kOptional);
     visit(c.faceDeformation, kOptional);
     visit(c.faceStabilization, kOptional);
+    visit(c.marginRelax, kOptional);
 }
 
 template <typename Attributes>
@@ -88,6 +98,9 @@ class SectionChecker {
     template <typename Record>
     void operator()(Config::ConfigSection<Record>& section, bool /*required*/) {
         m_names.emplace_back(section.name);
+        if (QuietWhenMissing<Record>::value && m_root->FirstChildElement(section.name) == nullptr) {
+            return;
+        }
         CheckFlatSection(m_root, section, m_where);
     }
 
