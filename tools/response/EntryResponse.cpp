@@ -36,6 +36,7 @@ KindResponse ResponseOf(const PathEntry& entry, int32_t kind, const AlgoDelayCon
     out.shape.plan = plan.FrameProcess();
     out.shape.slotFrames = kind == 2 ? 2 : 1;
     out.shape.fps = fps;
+    out.shape.delayNum = plan.delayNum;
     int32_t* unsolved = &out.unsolvedRuns;
     const bool feature = entry.section == "PathSmooth5D";
     const SolveMaker make = [&entry, &out, unsolved, feature]() -> WindowSolve {

@@ -44,16 +44,21 @@ std::pair<double, double> FitSine(const std::vector<double>& values, size_t firs
     return {x[0], nyquist ? 0.0 : x[1]};
 }
 
-// The per-frame path from the per-slot one: kind 2's in-between frames take the mean of their
-// two neighbours.
-std::vector<double> FramesOf(const std::vector<double>& slots, int32_t slotFrames) {
-    if (slotFrames <= 1) {
-        return slots;
-    }
+// The path as delivered, one value per frame: frame f goes out when frame f + delayNum comes in,
+// with what the runs up to then wrote (kind 1's later runs no longer reach it; kind 2's may).
+// Kind 2's in-between frames take the mean of their two neighbouring slots.
+std::vector<double> DeliveredFrames(const SmoothedStream& stream, size_t axis, size_t slots,
+                                    const StreamShape& shape, int32_t delayNum) {
     std::vector<double> frames;
-    for (size_t s = 0; s + 1 < slots.size(); ++s) {
-        frames.push_back(slots[s]);
-        frames.push_back(0.5 * (slots[s] + slots[s + 1]));
+    const int32_t per = std::max(shape.slotFrames, 1);
+    for (int32_t f = 0; f + per < static_cast<int32_t>(slots) * per; ++f) {
+        const int32_t slot = f / per;
+        const int32_t lastRun = (f + delayNum) / per;
+        double value = stream.ValueAsOf(axis, slot, lastRun);
+        if (f % per != 0) {
+            value = 0.5 * (value + stream.ValueAsOf(axis, slot + 1, lastRun));
+        }
+        frames.push_back(value);
     }
     return frames;
 }
@@ -77,11 +82,12 @@ std::vector<AxisResponse> ResponseAt(double hz, int32_t axes, const StreamShape&
             axis[s] = value;
         }
     }
-    const std::vector<std::vector<double>> output = SmoothStream(input, shape.plan, makeSolve());
+    const SmoothedStream output = SmoothStream(input, shape.plan, makeSolve());
     std::vector<AxisResponse> response;
     for (int32_t axis = 0; axis < axes; ++axis) {
-        const auto [a, b] =
-            FitSine(FramesOf(output[axis], shape.slotFrames), settle, omega, nyquist);
+        const std::vector<double> frames =
+            DeliveredFrames(output, static_cast<size_t>(axis), slots, shape, shape.delayNum);
+        const auto [a, b] = FitSine(frames, settle, omega, nyquist);
         // cos(w t + phi) = cos(phi) cos(w t) - sin(phi) sin(w t)
         response.push_back(AxisResponse{std::hypot(a, b), std::atan2(-b, a)});
     }

@@ -15,6 +15,7 @@ namespace Response {
 struct StreamShape {
     EISV3FrameProcess plan;
     int32_t slotFrames = 1;  // frames per window slot: 1 for kind 1, 2 for kind 2
+    int32_t delayNum = 0;    // frames between a frame's arrival and its delivery
     double fps = 30.0;
 };
 

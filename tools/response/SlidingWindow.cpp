@@ -4,10 +4,21 @@
 
 namespace Response {
 
-std::vector<std::vector<double>> SmoothStream(const std::vector<std::vector<double>>& input,
-                                              const EISV3FrameProcess& plan,
-                                              const WindowSolve& solve) {
-    std::vector<std::vector<double>> output = input;
+double SmoothedStream::ValueAsOf(size_t axis, int32_t slot, int32_t lastRunSlot) const {
+    const size_t s = static_cast<size_t>(slot);
+    double value = m_input[axis][s];
+    for (const Write& write : m_writes[axis][s]) {  // in run order
+        if (write.first > lastRunSlot) {
+            break;
+        }
+        value = write.second;
+    }
+    return value;
+}
+
+SmoothedStream SmoothStream(const std::vector<std::vector<double>>& input,
+                            const EISV3FrameProcess& plan, const WindowSolve& solve) {
+    SmoothedStream output(input);
     const int32_t n = plan.windowNum;
     const int32_t step = std::max(plan.calStep, 1);
     const int32_t slots = input.empty() ? 0 : static_cast<int32_t>(input[0].size());
@@ -24,7 +35,7 @@ std::vector<std::vector<double>> SmoothStream(const std::vector<std::vector<doub
             for (int32_t k = std::max(plan.horizonNum, 0); k < n; ++k) {
                 const int32_t slot = cur - (n - 1 - k);
                 if (slot >= 0 && static_cast<size_t>(k) < smoothed[axis].size()) {
-                    output[axis][slot] = smoothed[axis][k];
+                    output.Record(axis, slot, cur, smoothed[axis][k]);
                 }
             }
         }
