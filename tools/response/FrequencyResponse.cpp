@@ -51,7 +51,9 @@ std::vector<double> DeliveredFrames(const SmoothedStream& stream, size_t axis, s
                                     const StreamShape& shape, int32_t delayNum) {
     std::vector<double> frames;
     const int32_t per = std::max(shape.slotFrames, 1);
-    for (int32_t f = 0; f + per < static_cast<int32_t>(slots) * per; ++f) {
+    // Frames delivered after the stream's last run are left out.
+    const int32_t lastFrame = static_cast<int32_t>(slots - 1) * per - delayNum;
+    for (int32_t f = 0; f + per <= lastFrame; ++f) {
         const int32_t slot = f / per;
         const int32_t lastRun = (f + delayNum) / per;
         double value = stream.ValueAsOf(axis, slot, lastRun);
@@ -74,7 +76,9 @@ std::vector<AxisResponse> ResponseAt(double hz, int32_t axes, const StreamShape&
     const size_t settle = static_cast<size_t>(
         shape.slotFrames * (shape.plan.windowNum + 4 * shape.plan.calStep) + shape.fps);
     const size_t measured = static_cast<size_t>(std::max(4.0 * shape.fps / hz, 4.0 * shape.fps));
-    const size_t slots = (settle + measured) / static_cast<size_t>(shape.slotFrames) + 2;
+    const size_t slots = (settle + measured + static_cast<size_t>(shape.delayNum)) /
+                             static_cast<size_t>(shape.slotFrames) +
+                         2;
     std::vector<std::vector<double>> input(static_cast<size_t>(axes), std::vector<double>(slots));
     for (size_t s = 0; s < slots; ++s) {
         const double value = std::cos(omega * static_cast<double>(s * shape.slotFrames));

@@ -48,6 +48,9 @@ GyroPathSolve::GyroPathSolve(const AxisWeights weights[3], const EISV3FrameProce
 std::vector<std::vector<double>> GyroPathSolve::operator()(
     const std::vector<std::vector<double>>& raw, int32_t runCount) {
     const int32_t n = m_plan.windowNum;
+    if (raw.size() < 3) {
+        return raw;  // the gyro path has three axes
+    }
     GypArryDataTag window;
     for (int32_t axis = 0; axis < 3; ++axis) {
         window.midRot[axis] = RowOf(raw[axis]);
