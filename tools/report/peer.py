@@ -49,12 +49,17 @@ def _frames(command, size, channels):
     width, height = size
     process = subprocess.Popen(command, stdout=subprocess.PIPE)
     frame_bytes = width * height * channels
-    while True:
-        data = process.stdout.read(frame_bytes)
-        if len(data) < frame_bytes:
-            break
-        yield np.frombuffer(data, np.uint8).reshape(height, width, channels)
-    process.wait()
+    try:
+        while True:
+            data = process.stdout.read(frame_bytes)
+            if len(data) < frame_bytes:
+                break
+            yield np.frombuffer(data, np.uint8).reshape(height, width, channels)
+    finally:  # also when the reader stops early
+        process.stdout.close()
+        if process.poll() is None:
+            process.kill()
+        process.wait()
 
 
 def stabilise(captured_path, work_dir, size, fps, count):
@@ -71,5 +76,9 @@ def stabilise(captured_path, work_dir, size, fps, count):
                      "color=white:s=%dx%d:r=%s" % (size[0], size[1], fps), "-frames:v",
                      str(count), "-vf", transform, "-f", "rawvideo", "-pix_fmt", "gray", "-"],
                     size, 1)
-    for frame, mask in zip(out, white):
-        yield frame, mask[..., 0] < 128
+    try:
+        for frame, mask in zip(out, white):
+            yield frame, mask[..., 0] < 128
+    finally:
+        out.close()
+        white.close()
