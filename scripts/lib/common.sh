@@ -9,7 +9,7 @@ EIS_PACKAGES=(cmake make g++ pkgconf libgtest-dev libbenchmark-dev libtinyxml2-d
 # The fuzz targets' compiler and its libFuzzer runtime (-fsanitize=fuzzer).
 EIS_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the demo's log generator and report need on top (Debian's own Python is used for them).
-EIS_DEMO_PACKAGES=(python3 python3-numpy python3-matplotlib python3-opencv ffmpeg)
+EIS_DEMO_PACKAGES=(python3 python3-numpy python3-scipy python3-matplotlib python3-opencv ffmpeg)
 
 # eis_ensure_packages [extra packages...]: the build's packages and the given ones.
 eis_ensure_packages() {

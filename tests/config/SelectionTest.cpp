@@ -219,9 +219,12 @@ TEST(SelectionKeys, FpsAndResolutionTypes) {
 }
 
 // Every selection against the sample tuning file: an exact entry and a fall-back each.
+// The sample tuning as it was before its path weights were chosen for smoothing (its 3D entries
+// hold the built-in weights, camera 0's with a doubled Z), kept so that the selections stay pinned.
 TEST(Selection, SampleTuningFile) {
     Config::PQXMLConfig config;
-    Config::ConfigParse reader(TuningPath("param_pq.xml").c_str(), RecordingAllocator());
+    Config::ConfigParse reader(config_test::FixturePath("pq_sample_3d_defaults.xml").c_str(),
+                               RecordingAllocator());
     ASSERT_EQ(reader.Parse(config), RC_Success);
     Config::CaliConversionInfo info{2400.0f, 1352.0f, 20.0f, 2400.0f, 1352.0f, 2};
 

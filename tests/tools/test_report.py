@@ -15,6 +15,7 @@ import cv2  # noqa: E402
 import figures  # noqa: E402
 import ideal_grid  # noqa: E402
 import logdata  # noqa: E402
+import peer  # noqa: E402
 from render import RollingShutterCamera  # noqa: E402
 from tracking import MotionTracker  # noqa: E402
 from warp import GridWarp, reference_grid  # noqa: E402
@@ -97,6 +98,55 @@ class FiguresOnAKnownClip(unittest.TestCase):
         self.assertAlmostEqual(q["pan_lag_ms"], 100.0, delta=15.0)
 
 
+class FiguresOfKnownPaths(unittest.TestCase):
+    """Slow-motion gain and the largest step beyond the captured one, on paths made by hand."""
+
+    @staticmethod
+    def steps_of(path):
+        return np.diff(np.c_[path, np.zeros((len(path), 2))], axis=0)
+
+    def test_slow_sway_doubled_reads_plus_six_db_and_a_jump_shows(self):
+        t = np.arange(240) / 30.0
+        sway = 10.0 * np.sin(2 * np.pi * 0.5 * t)
+        doubled = 2.0 * sway
+        doubled[120:] += 5.0  # one 5 px jump at frame 120
+        q = figures.quality(self.steps_of(sway), self.steps_of(doubled), [0.0], 30.0, 500.0)
+        self.assertAlmostEqual(q["slow_gain_db"], 20 * np.log10(2.0), delta=0.3)
+        jump = np.abs(self.steps_of(doubled)[119, 0]) - np.abs(self.steps_of(sway)[119, 0])
+        self.assertAlmostEqual(q["step_excess_px"], jump, delta=1e-9)
+        self.assertGreater(q["step_excess_px"], 5.0)
+
+
+@unittest.skipUnless(peer.available(), "ffmpeg without vid.stab")
+class ImageOnlyPeer(unittest.TestCase):
+    def test_the_peer_takes_out_most_of_a_shake(self):
+        (captured,) = shaken_clip((4.0,), frames=120)
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "captured.mp4")
+            clip = peer.CapturedClip(path, (400, 220), 30)
+            for frame in captured:
+                clip.add(frame)
+            clip.close()
+            out = list(peer.stabilise(path, tmp, (400, 220), 30, len(captured)))
+        self.assertEqual(len(out), len(captured))
+        frames = [f for f, _ in out]
+        q = figures.quality(measured_steps(captured), measured_steps(frames), [0.0], 30.0, 500.0)
+        self.assertGreater(q["attenuation_db"], 10.0)
+
+
+class SynthUsage(unittest.TestCase):
+    def test_a_clip_under_one_frame_is_refused_and_nothing_written(self):
+        synth = os.path.join(ROOT, "tools", "synth", "eis_synth.py")
+        with tempfile.TemporaryDirectory() as tmp:
+            for seconds in ("0", "-1", "0.01", "nan"):
+                out = os.path.join(tmp, "log" + seconds)
+                run = subprocess.run([sys.executable, synth, out, "--seconds=" + seconds],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, 64, seconds)
+                self.assertIn("--seconds", run.stderr)
+                self.assertFalse(os.path.exists(out))
+
+
 class WarpConvention(unittest.TestCase):
     """A perfect stabiliser's grids, applied as the library's grids are, leave no residual
     motion; the same grids applied the other way round (moving each point by the opposite
@@ -113,14 +163,15 @@ class WarpConvention(unittest.TestCase):
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
-    def residual(self, reverse):
+    def residual(self, reverse, views=None):
         camera = RollingShutterCamera(self.clip)
         warp = GridWarp(self.clip.src_size, self.clip.dst_size)
         ref = reference_grid(self.clip.src_size)
         steps_in, steps_out = [], []
         track_in, track_out = MotionTracker(), MotionTracker()
         for frame in range(0, len(self.clip), 2):
-            grid = ideal_grid.ideal_grid(camera, frame)
+            grid = ideal_grid.ideal_grid(camera, frame,
+                                         view_angles=None if views is None else views[frame])
             if reverse:
                 grid = 2 * ref - grid
             captured = camera.capture(frame)
@@ -135,6 +186,12 @@ class WarpConvention(unittest.TestCase):
         right, wrong = self.residual(False), self.residual(True)
         self.assertLess(right["its_ratio"], 0.05)
         self.assertGreater(wrong["its_ratio"], 1.5)
+
+    def test_the_low_passed_ideal_removes_the_tremor(self):
+        views = ideal_grid.smoothed_view_angles(self.clip)
+        ideal = self.residual(False, views)
+        self.assertLess(ideal["its_ratio"], 0.1)
+        self.assertGreater(ideal["attenuation_db"], 25.0)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,9 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import figures  # noqa: E402
+import ideal_grid  # noqa: E402
 import logdata  # noqa: E402
+import peer  # noqa: E402
 import plots  # noqa: E402
 import table  # noqa: E402
 from render import RollingShutterCamera  # noqa: E402
@@ -28,43 +30,94 @@ from video import PreviewVideo  # noqa: E402
 from warp import GridWarp  # noqa: E402
 
 CONTACT_TILES = 4
+ROWS = ("library", "peer", "ideal")
+
+
+class RowMeasurement:
+    """One stabiliser's output as tracked: its steps, outside shares and margin use."""
+
+    def __init__(self):
+        self.tracker = MotionTracker()
+        self.steps, self.outside, self.margin = [], [], []
+
+    def add(self, image, outside, margin=None):
+        step = self.tracker.step(image)
+        if step is not None:
+            self.steps.append(step)
+        self.outside.append(outside)
+        if margin is not None:
+            self.margin.append(margin)
 
 
 class ClipMeasurement:
-    """What the frame loop collects for one clip."""
+    """What the frame loop collects for one clip: the captured clip's steps and one row per
+    stabiliser (the library, the image-only peer and the offline ideal)."""
 
     def __init__(self):
-        self.frames, self.steps_in, self.steps_out = [], [], []
-        self.outside, self.margin, self.contact = [], [], []
+        self.frames, self.steps_in, self.contact = [], [], []
+        self.rows = {name: RowMeasurement() for name in ROWS}
+        self.track_in = MotionTracker()
+
+    # The library's row under the names the plots and the report have always used.
+    @property
+    def steps_out(self):
+        return self.rows["library"].steps
+
+    @property
+    def outside(self):
+        return self.rows["library"].outside
+
+    @property
+    def margin(self):
+        return self.rows["library"].margin
 
 
 def stabilise_and_measure(clip, replay, out_dir, progress):
     camera = RollingShutterCamera(clip)
     warp = GridWarp(clip.src_size, clip.dst_size)
     outputs = replay.output_frames()
+    views = ideal_grid.smoothed_view_angles(clip)
     video = PreviewVideo(os.path.join(out_dir, "preview.mp4"), clip.dst_size, int(clip.fps))
+    with_peer = peer.available()
+    captured_path = os.path.join(out_dir, "captured.mp4")
+    captured_clip = (peer.CapturedClip(captured_path, clip.src_size, int(clip.fps))
+                     if with_peer else None)
     picks = set(np.linspace(0, len(outputs) - 1, CONTACT_TILES).astype(int).tolist())
-    track_in, track_out = MotionTracker(), MotionTracker()
     m = ClipMeasurement()
     for n, (frame, grid, _) in enumerate(outputs):
         captured = camera.capture(frame)
         crop = warp.centre_crop(captured)
         maps = warp.maps(grid)
         stabilised, outside = warp.apply(captured, maps)
-        step_in, step_out = track_in.step(crop), track_out.step(stabilised)
+        step_in = m.track_in.step(crop)
         if step_in is not None:
             m.steps_in.append(step_in)
-            m.steps_out.append(step_out)
+        m.rows["library"].add(stabilised, outside, warp.margin_use(maps))
+        ideal_maps = warp.maps(ideal_grid.ideal_grid(camera, frame, view_angles=views[frame]))
+        ideal, ideal_outside = warp.apply(captured, ideal_maps)
+        m.rows["ideal"].add(ideal, ideal_outside, warp.margin_use(ideal_maps))
+        if captured_clip is not None:
+            captured_clip.add(captured)
         m.frames.append(frame)
-        m.outside.append(outside)
-        m.margin.append(warp.margin_use(maps))
         video.add(crop, stabilised)
         if n in picks:
             m.contact.append((frame, crop, stabilised))
         if progress and ((n + 1) % 60 == 0 or n + 1 == len(outputs)):
             progress("rendered, stabilised and tracked %d/%d frames" % (n + 1, len(outputs)))
     m.video = video.close()
+    if captured_clip is not None:
+        captured_clip.close()
+        measure_peer(m, warp, captured_path, out_dir, clip, len(outputs))
+        os.remove(captured_path)
+        progress("image-only peer measured")
     return m
+
+
+def measure_peer(m, warp, captured_path, out_dir, clip, count):
+    for frame, outside_mask in peer.stabilise(captured_path, out_dir, clip.src_size,
+                                              int(clip.fps), count):
+        mask = warp.centre_crop(outside_mask[..., None])
+        m.rows["peer"].add(warp.centre_crop(frame), float(np.mean(mask)))
 
 
 def truth_path(clip, frames):
@@ -94,8 +147,18 @@ def write_plots(out_dir, clip, replay, m):
     plots.contact_sheet(os.path.join(out_dir, "contact_sheet.png"), m.contact)
 
 
+def row_figures(clip, m, name):
+    row = m.rows[name]
+    if len(row.steps) != len(m.steps_in):
+        return None  # no such row (no ffmpeg with vid.stab for the peer)
+    q = figures.quality(m.steps_in, row.steps, row.outside, clip.fps, clip.focal)
+    if row.margin:
+        q["margin_use_max"] = float(np.max(row.margin))
+    return q
+
+
 def figures_of(clip, replay, m):
-    q = figures.quality(m.steps_in, m.steps_out, m.outside, clip.fps, clip.focal)
+    q = row_figures(clip, m, "library")
     calls = replay.results["call_us"]
     q.update({
         "preset": clip.camera.get("preset", "?"),
@@ -103,9 +166,10 @@ def figures_of(clip, replay, m):
         "failed_calls": int(np.count_nonzero(replay.results["code"] != 0)),
         "call_us_median": float(np.nanmedian(calls)),
         "call_us_max": float(np.nanmax(calls)),
-        "margin_use_max": float(np.max(m.margin)) if m.margin else 0.0,
         "truth_tracking_rms_px": tracking_error(clip, m),
     })
+    for name in ROWS[1:]:
+        q[name] = row_figures(clip, m, name)
     return q
 
 
@@ -118,11 +182,14 @@ def tracking_error(clip, m):
 
 def write_report(out_dir, q, video):
     lines = ["# Stabilisation report: preset %s" % q["preset"], "",
-             "%d output frames, measured by tracking features in the frames." % q["frames_out"],
-             "", "| figure | value |", "|---|---|"]
+             "%d output frames, measured by tracking features in the frames. Beside the "
+             "library: %s; %s." % (q["frames_out"], table.PEER, table.IDEAL), "",
+             "| figure | library | peer | ideal |", "|---|---|---|---|"]
     rows = table.FIGURES + (("tracking error against ground truth (px RMS)", None,
                              "truth_tracking_rms_px", "%.2f"),)
-    lines += ["| %s | %s |" % (name, table.cell(q, key, fmt)) for name, _, key, fmt in rows]
+    for name, _, key, fmt in rows:
+        cells = [table.cell(r, key, fmt) for r in (q, q.get("peer"), q.get("ideal"))]
+        lines.append("| %s | %s |" % (name, " | ".join(cells)))
     lines += ["", "Pictures: paths.png, call_time.png, margin.png, contact_sheet.png" +
               (", preview.mp4 (captured | stabilised)." if video else " (no ffmpeg: no video).")]
     with open(os.path.join(out_dir, "report.md"), "w") as f:

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes a synthetic handheld clip as a sensor-log folder (format: tools/synth/README.md).
 
-    eis_synth.py OUT_DIR [--preset tremor|walk|pan] [--seed N] [--seconds S] [--ois]
+    eis_synth.py OUT_DIR [--preset tremor|walk|pan|run] [--seed N] [--seconds S] [--delay N]
+                 [--ois]
 
 The same preset and seed always give the same log.
 """
@@ -19,6 +20,8 @@ BOOT_NS = 12_000_000_000  # the clock's reading at t = 0 of the scenario
 GYRO_RATE_HZ = 500.0
 FPS = 30
 FIRST_FRAME_S = 0.5  # gyro runs this long before the first frame
+USAGE_ERROR = 64  # EX_USAGE
+MAX_DELAY_FRAMES = 299  # the frame ring holds 300 frames
 
 
 class Camera:
@@ -84,14 +87,28 @@ def truth_rows(scene, seconds):
     return [(BOOT_NS + int(round(ti * 1e9)), a[0], a[1], a[2]) for ti, a in zip(t, angles)]
 
 
+def usage_error(parser, text):
+    parser.print_usage(sys.stderr)
+    print("%s: error: %s" % (parser.prog, text), file=sys.stderr)
+    return USAGE_ERROR
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out_dir")
     parser.add_argument("--preset", default="tremor", choices=scenario.PRESETS)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=8.0)
+    parser.add_argument("--delay", type=int, default=10,
+                        help="frames by which the stream's output lags (device.csv delay_frames)")
     parser.add_argument("--ois", action="store_true", help="also write OIS samples")
     args = parser.parse_args()
+    if not np.isfinite(args.seconds) or int(args.seconds * FPS) < 1:
+        return usage_error(parser, "--seconds must give at least one frame (1/%d s), not %s" %
+                           (FPS, args.seconds))
+    if not 0 <= args.delay <= MAX_DELAY_FRAMES:
+        return usage_error(parser, "--delay must be 0..%d frames, not %d" %
+                           (MAX_DELAY_FRAMES, args.delay))
 
     cam = Camera()
     scene = scenario.Scenario(args.preset, args.seed, FIRST_FRAME_S + args.seconds + 0.5)
@@ -101,7 +118,7 @@ def main():
     write_pairs(os.path.join(args.out_dir, "device.csv"), [
         ("camera_position", 0), ("camera_index", 0), ("sensor_width", cam.sensor_width),
         ("sensor_height", cam.sensor_height), ("gyro_interval_ms", 1000.0 / GYRO_RATE_HZ),
-        ("ois_interval_ms", 1.0), ("stream_type", 1), ("delay_frames", 10)])
+        ("ois_interval_ms", 1.0), ("stream_type", 1), ("delay_frames", args.delay)])
     write_csv(os.path.join(args.out_dir, "frames.csv"),
               ["index", "timestamp_ns", "frame_period_us", "frame_rate", "exposure_us",
                "readout_ms", "src_width", "src_height", "dst_width", "dst_height"],

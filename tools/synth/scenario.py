@@ -12,42 +12,27 @@ Conventions (shared with tools/report):
 """
 
 import numpy as np
+from scipy.spatial.transform import Rotation
 
 GYRO_TO_CAMERA = np.array([[0.0, -1.0, 0.0], [-1.0, 0.0, 0.0], [0.0, 0.0, -1.0]])
 
-PRESETS = ("tremor", "walk", "pan")
+PRESETS = ("tremor", "walk", "pan", "run")
+
+# A run shakes like a walk with three times its amplitudes: more than the crop margin holds at
+# the peaks of the bounce.
+RUN_GAIN = 3.0
 
 
 def rotvec_to_matrix(v):
-    """Rodrigues for an array of rotation vectors (..., 3) -> (..., 3, 3)."""
+    """Rotation matrices (..., 3, 3) of an array of rotation vectors (..., 3)."""
     v = np.asarray(v, dtype=float)
-    theta = np.linalg.norm(v, axis=-1)[..., None, None]
-    safe = np.where(theta < 1e-12, 1.0, theta)
-    k = v / safe[..., 0]
-    kx, ky, kz = k[..., 0], k[..., 1], k[..., 2]
-    zero = np.zeros_like(kx)
-    kmat = np.stack([np.stack([zero, -kz, ky], -1), np.stack([kz, zero, -kx], -1),
-                     np.stack([-ky, kx, zero], -1)], -2)
-    eye = np.broadcast_to(np.eye(3), kmat.shape)
-    r = eye + np.sin(theta) * kmat + (1.0 - np.cos(theta)) * (kmat @ kmat)
-    return np.where(theta < 1e-12, eye + _skew(v), r)
-
-
-def _skew(v):
-    x, y, z = v[..., 0], v[..., 1], v[..., 2]
-    zero = np.zeros_like(x)
-    return np.stack([np.stack([zero, -z, y], -1), np.stack([z, zero, -x], -1),
-                     np.stack([-y, x, zero], -1)], -2)
+    return Rotation.from_rotvec(v.reshape(-1, 3)).as_matrix().reshape(v.shape[:-1] + (3, 3))
 
 
 def matrix_to_rotvec(r):
-    """Inverse of rotvec_to_matrix for rotations well below pi."""
-    cos = np.clip((np.trace(r, axis1=-2, axis2=-1) - 1.0) / 2.0, -1.0, 1.0)
-    theta = np.arccos(cos)
-    axis = np.stack([r[..., 2, 1] - r[..., 1, 2], r[..., 0, 2] - r[..., 2, 0],
-                     r[..., 1, 0] - r[..., 0, 1]], -1)
-    scale = np.where(theta < 1e-9, 0.5, theta / (2.0 * np.sin(np.maximum(theta, 1e-9))))
-    return axis * scale[..., None]
+    """Rotation vectors (..., 3) of an array of rotation matrices (..., 3, 3)."""
+    r = np.asarray(r, dtype=float)
+    return Rotation.from_matrix(r.reshape(-1, 3, 3)).as_rotvec().reshape(r.shape[:-2] + (3,))
 
 
 class BandNoise:
@@ -91,17 +76,18 @@ class Scenario:
         """(axis, function of time) pairs whose sum is the rotation vector."""
         deg = np.pi / 180.0
         rng, seconds = self.rng, self.seconds + 2.0
+        gait = RUN_GAIN if self.preset == "run" else 1.0
         tremor = {"tremor": (0.22, 0.22, 0.12), "walk": (0.08, 0.08, 0.05),
-                  "pan": (0.15, 0.15, 0.08)}[self.preset]
-        parts = [(axis, BandNoise(rng, 2.0, 15.0, rms * deg, seconds))
+                  "pan": (0.15, 0.15, 0.08), "run": (0.08, 0.08, 0.05)}[self.preset]
+        parts = [(axis, BandNoise(rng, 2.0, 15.0, gait * rms * deg, seconds))
                  for axis, rms in enumerate(tremor)]
         # the slow wander of a hand, below the stabilisation band
         parts += [(axis, BandNoise(rng, 0.1, 0.6, 0.15 * deg, seconds)) for axis in (0, 1)]
-        if self.preset == "walk":
+        if self.preset in ("walk", "run"):
             step = rng.uniform(1.8, 2.1)
             for axis, freq, amp in ((1, step, 0.7), (0, step / 2.0, 0.45), (2, step / 2.0, 0.35)):
                 phase = rng.uniform(0.0, 2.0 * np.pi)
-                parts.append((axis, lambda t, f=freq, a=amp * deg, p=phase:
+                parts.append((axis, lambda t, f=freq, a=gait * amp * deg, p=phase:
                               a * np.sin(2.0 * np.pi * f * t + p)))
         if self.preset == "pan":
             end = self.seconds - 1.5
