@@ -8,7 +8,7 @@
 #include <vector>
 
 // Frames by which the output lags the input when device.csv does not say.
-inline constexpr int32_t kDefaultDelayFrames = 10;
+inline constexpr int32_t kDefaultDelayFrames = 20;
 
 struct LogDevice {
     int32_t cameraPosition = 0;

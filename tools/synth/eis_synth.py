@@ -99,7 +99,7 @@ def main():
     parser.add_argument("--preset", default="tremor", choices=scenario.PRESETS)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=8.0)
-    parser.add_argument("--delay", type=int, default=10,
+    parser.add_argument("--delay", type=int, default=20,
                         help="frames by which the stream's output lags (device.csv delay_frames)")
     parser.add_argument("--ois", action="store_true", help="also write OIS samples")
     args = parser.parse_args()
