@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include "qpsolver/src/BandOrder.h"
+#include "qpsolver/src/LdlNumeric.h"
 
 namespace eis::qp {
 namespace {
@@ -165,10 +166,10 @@ c_int SparseLdl::AllocateFactor(bool treeKnown) {
 }
 
 SparseLdl::Index SparseLdl::Factor() {
-    const Index done =
-        ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
-                      m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
-                      m_pattern.data(), m_flag.data(), nullptr, nullptr);
+    const LdlFactor factor{m_Lp.data(), m_parent.data(), m_lnz.data(),
+                           m_Li.data(), m_Lx.data(),     m_D.data()};
+    const Index done = LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), factor,
+                                  LdlWork{m_Y.data(), m_pattern.data(), m_flag.data()});
     if (done != m_dim) {
         return -1;
     }

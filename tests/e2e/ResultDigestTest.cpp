@@ -1,0 +1,57 @@
+// Handheld streams' returned records, bit for bit, against digests recorded on x86-64: the
+// library gives the same warps on every architecture it is built for (64-bit Arm included). A
+// failure prints the digest found; a change of the table is a change of the results. (Kind 3 fed
+// no feature points gives kind 1's warps.)
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/SyntheticStream.h"
+#include "tests/support/Digest.h"
+
+namespace {
+
+constexpr int kFrames = 120;
+const HandMotion kHandheld;
+// Three times the tremor and a pan six times as fast.
+const HandMotion kShakyFastPan{0.012, 0.009, 0.003, 0.3};
+
+struct DigestCase {
+    const char* name;
+    int32_t algoType;
+    HandMotion motion;
+    const char* digestOnX86_64;
+};
+
+// Every result record of a stream of kFrames frames, all bytes of each.
+std::string StreamDigest(const DigestCase& c) {
+    StreamSetup setup;
+    setup.algoType = c.algoType;
+    setup.motion = c.motion;
+    SyntheticStream stream(setup);
+    EXPECT_EQ(stream.Create(), RC_Success);
+    EXPECT_EQ(stream.Start(), RC_Success);
+    eis::test::Digest digest;
+    for (int k = 0; k < kFrames; ++k) {
+        CalculateWarpInfoResult result{};
+        EXPECT_EQ(stream.Step(result), RC_Success) << "frame " << k;
+        digest.Add(result);
+    }
+    EXPECT_EQ(stream.Stop(), RC_Success);
+    return digest.Hex();
+}
+
+TEST(StreamResultDigest, EveryKindReturnsBitForBitWhatItReturnedOnX86_64) {
+    const DigestCase cases[] = {
+        {"kind 1", 1, kHandheld, "e64a791ae438488e"},
+        {"kind 2", 2, kHandheld, "e2f4cca4dc846dd6"},
+        {"kind 3", 3, kHandheld, "e64a791ae438488e"},
+        {"kind 1, shaky fast pan", 1, kShakyFastPan, "fdacf72f5ce2ec45"},
+        {"kind 2, shaky fast pan", 2, kShakyFastPan, "4899895c7ad8854b"},
+    };
+    for (const DigestCase& c : cases) {
+        EXPECT_EQ(StreamDigest(c), c.digestOnX86_64) << c.name;
+    }
+}
+
+}  // namespace
