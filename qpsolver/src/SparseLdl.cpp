@@ -1,11 +1,14 @@
 #include "qpsolver/src/SparseLdl.h"
 
+#include <algorithm>
+
 #include <suitesparse/amd.h>
 extern "C" {
 // The LDL header declares C functions without C++ linkage guards.
 #include <suitesparse/ldl.h>
 }
 
+#include "qpsolver/src/AnalysisCache.h"
 #include "qpsolver/src/BandOrder.h"
 #include "qpsolver/src/LdlNumeric.h"
 
@@ -62,7 +65,24 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         !m_flag.Allocate(size)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
-    if (NaturalOrderFillsNothing(dim, p, i, m_parent.data(), m_lnz.data(), m_flag.data())) {
+    if (const AnalysisCache* recalled = AnalysisCache::Recall(dim, p, i)) {
+        std::copy(recalled->Perm(), recalled->Perm() + dim, m_perm.data());
+        std::copy(recalled->Parent(), recalled->Parent() + dim, m_parent.data());
+        std::copy(recalled->Lnz(), recalled->Lnz() + dim, m_lnz.data());
+        const c_int permuted = Permute(p, i, x, recalled->Natural());
+        return permuted != 0 ? permuted : AllocateFactor(true);
+    }
+    const c_int analysed = AnalyseAfresh(dim, p, i, x);
+    if (analysed == 0) {
+        AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural);
+    }
+    return analysed;
+}
+
+c_int SparseLdl::AnalyseAfresh(Index dim, const Index* p, const Index* i, const c_float* x) {
+    const auto size = static_cast<size_t>(dim);
+    m_natural = NaturalOrderFillsNothing(dim, p, i, m_parent.data(), m_lnz.data(), m_flag.data());
+    if (m_natural) {
         for (Index k = 0; k < dim; ++k) {
             m_perm[k] = k;
         }
