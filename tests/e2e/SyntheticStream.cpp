@@ -38,9 +38,22 @@ double HandMotion::RateZ(double t) const {
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
+    if (!m_setup.pqEdits.empty()) {
+        m_device.pqPath = WritePqFile();
+    }
     m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
     m_nextGyroUs = kStreamStartUs - 100000;
     m_nextOisUs = m_nextGyroUs;
+}
+
+std::string SyntheticStream::WritePqFile() const {
+    std::string variant;
+    for (const auto& edit : m_setup.pqEdits) {
+        variant += edit.second;
+    }
+    return WritePqVariant(::testing::TempDir() + "/e2e_" + std::to_string(getpid()) + "_" +
+                              std::to_string(std::hash<std::string>{}(variant)) + "_param_pq.xml",
+                          m_setup.pqEdits);
 }
 
 SyntheticStream::~SyntheticStream() {

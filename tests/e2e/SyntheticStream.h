@@ -38,6 +38,8 @@ struct StreamSetup {
     HandMotion motion;
     // Further (from, to) edits of the stream's param_algo.xml, such as switching FOVC on.
     std::vector<std::pair<std::string, std::string>> algoEdits;
+    // The same for the stream's param_pq.xml (the sample one when empty).
+    std::vector<std::pair<std::string, std::string>> pqEdits;
     // Called with every request just before it is handed over, to add packs of further kinds.
     std::function<void(CalculateWarpInfoParam&)> amendRequest;
 };
@@ -64,6 +66,7 @@ class SyntheticStream {
 
   private:
     std::string WriteAlgoFile() const;
+    std::string WritePqFile() const;
     void CollectSamples(int64_t gyroEndUs, int64_t oisEndUs);
 
     StreamSetup m_setup;
