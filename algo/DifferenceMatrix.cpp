@@ -26,17 +26,34 @@ const OrderPatterns& PatternsOf(int32_t d) {
     return kPatterns[d - 1];
 }
 
-// Writes the pattern into row `row` starting at column `first`; entries outside are dropped.
-void PlaceRow(kolm::NdimArray<double>& k, int32_t row, int32_t first, const Pattern& pattern,
-              bool mirrored) {
-    int32_t n = k.cols();
-    int32_t length = static_cast<int32_t>(pattern.size());
-    for (int32_t t = 0; t < length; ++t) {
-        int32_t col = first + t;
-        if (col >= 0 && col < n) {
-            k(row, col) = mirrored ? pattern[length - 1 - t] : pattern[t];
-        }
+// Where row `row` of the n x n matrix takes its pattern: starting at column `first`, reversed
+// when mirrored; columns outside 0..n-1 are dropped.
+struct RowPlacement {
+    const Pattern* pattern;
+    int32_t first;
+    bool mirrored;
+};
+
+RowPlacement PlacementOf(const OrderPatterns& patterns, int32_t d, int32_t n, int32_t row) {
+    if (row < d) {
+        return {&patterns.leading[row], 0, false};
     }
+    if (row >= n - d) {
+        const Pattern& lead = patterns.leading[n - 1 - row];
+        return {&lead, n - static_cast<int32_t>(lead.size()), true};
+    }
+    return {&patterns.interior, row - d, false};
+}
+
+// The placed value at column `col`, 0 where the pattern does not reach.
+double PlacedValue(const RowPlacement& at, int32_t n, int32_t col) {
+    const Pattern& pattern = *at.pattern;
+    const int32_t length = static_cast<int32_t>(pattern.size());
+    const int32_t t = col - at.first;
+    if (col < 0 || col >= n || t < 0 || t >= length) {
+        return 0.0;
+    }
+    return at.mirrored ? pattern[length - 1 - t] : pattern[t];
 }
 
 }  // namespace
@@ -48,14 +65,20 @@ kolm::NdimArray<double> DifferenceMatrix(int32_t d, int32_t n) {
     const OrderPatterns& patterns = PatternsOf(d);
     kolm::NdimArray<double> k = kolm::NdimArray<double>::zeros(n, n);
     for (int32_t i = 0; i < n; ++i) {
-        if (i < d) {
-            PlaceRow(k, i, 0, patterns.leading[i], false);
-        } else if (i >= n - d) {
-            const Pattern& lead = patterns.leading[n - 1 - i];
-            PlaceRow(k, i, n - static_cast<int32_t>(lead.size()), lead, true);
-        } else {
-            PlaceRow(k, i, i - d, patterns.interior, false);
+        const RowPlacement at = PlacementOf(patterns, d, n, i);
+        const int32_t length = static_cast<int32_t>(at.pattern->size());
+        for (int32_t col = at.first; col < at.first + length; ++col) {
+            if (col >= 0 && col < n) {
+                k(i, col) = PlacedValue(at, n, col);
+            }
         }
     }
     return k;
+}
+
+double DifferenceEntry(int32_t d, int32_t n, int32_t i, int32_t j) {
+    if (d < 1 || d > kMaxDifferenceOrder || n < 1 || i < 0 || i >= n) {
+        return 0.0;
+    }
+    return PlacedValue(PlacementOf(PatternsOf(d), d, n, i), n, j);
 }

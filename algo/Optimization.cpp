@@ -1,5 +1,6 @@
 #include "algo/Optimization.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algo/DifferenceMatrix.h"
@@ -66,25 +67,25 @@ void Optimization::ComputeAxisWeights(const GypArryDataTag& rawPath, double outW
     }
 }
 
+double Optimization::AxisEntry(int32_t axis, int32_t n, int32_t i, int32_t j) const {
+    const AxisWeights& w = m_weights[axis];
+    const double orderWeight[kMaxDifferenceOrder] = {w.w1, w.w2, w.w3, w.w4};
+    // Same terms and order as wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4 summed matrix-wise.
+    double value = (i == j) ? static_cast<double>(w.wr) : 0.0;
+    for (int32_t d = 1; d <= kMaxDifferenceOrder; ++d) {
+        value += DifferenceEntry(d, n, i, j) * orderWeight[d - 1];
+    }
+    return value;
+}
+
 kolm::NdimArray<double> Optimization::AxisMatrix(int32_t axis, int32_t n) const {
     kolm::NdimArray<double> m = kolm::NdimArray<double>::zeros(n, n);
     if (m.isEmpty() || axis < 0 || axis > 2) {
         return m;
     }
-    const AxisWeights& w = m_weights[axis];
-    const double orderWeight[kMaxDifferenceOrder] = {w.w1, w.w2, w.w3, w.w4};
-    kolm::NdimArray<double> k[kMaxDifferenceOrder];
-    for (int32_t d = 1; d <= kMaxDifferenceOrder; ++d) {
-        k[d - 1] = DifferenceMatrix(d, n);
-    }
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = 0; j < n; ++j) {
-            // Same terms and order as wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4 summed matrix-wise.
-            double value = (i == j) ? static_cast<double>(w.wr) : 0.0;
-            for (int32_t d = 0; d < kMaxDifferenceOrder; ++d) {
-                value += k[d](i, j) * orderWeight[d];
-            }
-            m(i, j) = value;
+            m(i, j) = AxisEntry(axis, n, i, j);
         }
     }
     return m;
@@ -134,12 +135,13 @@ CompressedColumns Optimization::BuildSquareUpperCompressed(const GypArryDataTag&
     out.cols = 3 * n;
     out.colStart.assign(static_cast<size_t>(out.cols) + 1, 0);
     for (int32_t axis = 0; axis < 3; ++axis) {
-        kolm::NdimArray<double> m = AxisMatrix(axis, n);
         for (int32_t j = 0; j < n; ++j) {
-            for (int32_t i = 0; i <= j; ++i) {
+            // Above the band every term is a zero product, which is never stored (a NaN from a
+            // non-finite weight is not stored either).
+            for (int32_t i = std::max(0, j - kMaxDifferenceOrder); i <= j; ++i) {
                 // The dense sum adds exact zeros from the other two blocks: for a stored
                 // (non-zero) entry the result is the same double.
-                double value = (m(i, j) * a[axis]) * 2.0;
+                double value = (AxisEntry(axis, n, i, j) * a[axis]) * 2.0;
                 if (IsStoredEntry(value)) {
                     out.values.push_back(value);
                     out.rowIndex.push_back(axis * n + i);

@@ -30,8 +30,9 @@ class Optimization {
     // 3n x 3n zero matrix holding axis k's block wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4.
     virtual kolm::NdimArray<double> BuildAxisBlock(int32_t axis, int32_t n);
 
-    // Upper triangle of P in compressed columns, built without the dense 3n x 3n matrices;
-    // the same non-zeros as compressing BuildSquareMatrix. Refreshes the axis weights too.
+    // Upper triangle of P in compressed columns, built over its band only (each axis block is a
+    // band of half-width kMaxDifferenceOrder), without dense matrices; the same non-zeros as
+    // compressing BuildSquareMatrix. Refreshes the axis weights too.
     CompressedColumns BuildSquareUpperCompressed(const GypArryDataTag& rawPath,
                                                  const EISV3FrameProcess& frameProcess);
 
@@ -42,6 +43,8 @@ class Optimization {
   private:
     // n x n block of one axis: wr I + w1 K1 + w2 K2 + w3 K3 + w4 K4.
     kolm::NdimArray<double> AxisMatrix(int32_t axis, int32_t n) const;
+    // Its entry (i, j); 0 outside the band |i - j| <= kMaxDifferenceOrder.
+    double AxisEntry(int32_t axis, int32_t n, int32_t i, int32_t j) const;
 
     AxisWeights m_weights[3] = {};
     int32_t m_weightMode = 0;

@@ -2,6 +2,8 @@
 
 #include "algo/DifferenceMatrix.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kDigitalOrders = 3;  // first to third differences
@@ -20,17 +22,14 @@ kolm::NdimArray<double> OptimizationDigital::BuildSquareMatrix(int32_t n) {
         return p;
     }
     const double orderWeight[kDigitalOrders] = {m_weights.w1, m_weights.w2, m_weights.w3};
-    kolm::NdimArray<double> k[kDigitalOrders];
-    for (int32_t d = 1; d <= kDigitalOrders; ++d) {
-        k[d - 1] = DifferenceMatrix(d, n);
-    }
+    // The band |i - j| <= kDigitalOrders only: beyond it every term is a zero product, and the
+    // solver's compression stores no zero (nor a NaN of a non-finite weight).
     for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = 0; j < n; ++j) {
+        const int32_t last = std::min(n - 1, i + kDigitalOrders);
+        for (int32_t j = std::max(0, i - kDigitalOrders); j <= last; ++j) {
             double value = (i == j) ? static_cast<double>(m_weights.wr) : 0.0;
-            for (int32_t d = 0; d < kDigitalOrders; ++d) {
-                if (!k[d].isEmpty()) {
-                    value += k[d](i, j) * orderWeight[d];
-                }
+            for (int32_t d = 1; d <= kDigitalOrders; ++d) {
+                value += DifferenceEntry(d, n, i, j) * orderWeight[d - 1];
             }
             p(i, j) = 2.0 * value;
         }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "api/AlgoThreadPool.h"
+#include "api/TuningCache.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/PQXMLConfig.h"
 #include "core/FrameSamples.h"
@@ -87,6 +88,8 @@ class EISTNRHandle {
     std::unique_ptr<Config::AlgoXMLConfig> algoConfig;
     std::unique_ptr<Config::PQXMLConfig> pqConfig;
     DefaultResolutionSize defaultResolution;
+    // The last frame's tuning selection; emptied by every start.
+    TuningCache tuningCache;
 
     // Sensor tables keyed by camKey.
     std::map<int32_t, CameraSensorEntry> camSensorMap;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/SensorTables.h"
+#include "api/TuningCache.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "config/AlgoXMLConfig.h"
@@ -124,15 +125,28 @@ FrameKeys ComputeFrameKeys(const CalculateWarpInfoParam& request, int32_t resolu
     return keys;
 }
 
-RetCode SelectFrameTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
-                          const FrameKeys& keys, CameraSensorEntry& camera, FrameTuning& tuning) {
+namespace {
+
+// The stream's cache of selections, or null while a switch shows them.
+TuningCache* UsableCache(EISTNRHandle& handle) {
+    return TuningCache::Usable() ? &handle.tuningCache : nullptr;
+}
+
+void KeepFocusRange(const Config::AFParams& af, CameraSensorEntry& camera) {
+    camera.minLensPosCode = af.minLensPosCode.value;
+    camera.maxLensPosCode = af.maxLensPosCode.value;
+    camera.maxFactor = af.maxFactor.value;
+}
+
+// Every lookup of SelectFrameTuning, in request order.
+RetCode SelectFrameTuningAfresh(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                                const FrameKeys& keys, CameraSensorEntry& camera,
+                                FrameTuning& tuning) {
     RetCode ret = Config::UpdateAFParams(*handle.pqConfig, keys.camKey, tuning.af);
     if (ret != RC_Success) {
         return Failed("UpdateAFParams", ret, ret);
     }
-    camera.minLensPosCode = tuning.af.minLensPosCode.value;
-    camera.maxLensPosCode = tuning.af.maxLensPosCode.value;
-    camera.maxFactor = tuning.af.maxFactor.value;
+    KeepFocusRange(tuning.af, camera);
     tuning.sizeInfo = Config::CaliConversionInfo{
         request.cropInfo.eis.srcWidth,  request.cropInfo.eis.srcHeight,  request.rollingShutterTime,
         handle.defaultResolution.width, handle.defaultResolution.height, kResolutionOverride};
@@ -154,8 +168,10 @@ RetCode SelectFrameTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& re
     return ret == RC_Success ? RC_Success : Failed("UpdatexpoParams", ret, ret);
 }
 
-RetCode SelectOisTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
-                        const FrameKeys& keys, const OISSensorConfig& ois, FrameTuning& tuning) {
+// The OIS lookup with its workflow lines.
+RetCode SelectOisTuningAfresh(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                              const FrameKeys& keys, const OISSensorConfig& ois,
+                              FrameTuning& tuning) {
     const RetCode ret = Config::UpdateOISSensorParams(
         *handle.pqConfig, keys.camKey, ois.driveric, handle.gyroSensor.gyroType, ois.actuatorType,
         request.camSensorMode, keys.resolutionKey, tuning.sizeInfo, tuning.oisSensor);
@@ -177,4 +193,43 @@ RetCode SelectOisTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& requ
                      o.translationGainY.value, static_cast<double>(o.oisAxisAngle.value),
                      o.offsetTime.value);
     return RC_Success;
+}
+
+}  // namespace
+
+RetCode SelectFrameTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                          const FrameKeys& keys, CameraSensorEntry& camera, FrameTuning& tuning) {
+    TuningCache* cache = UsableCache(handle);
+    if (cache == nullptr) {
+        return SelectFrameTuningAfresh(handle, request, keys, camera, tuning);
+    }
+    const TuningKey key = TuningCache::FrameKeyOf(handle, request, keys, camera);
+    if (cache->RecallFrame(key, tuning)) {
+        KeepFocusRange(tuning.af, camera);
+        return RC_Success;
+    }
+    const RetCode ret = SelectFrameTuningAfresh(handle, request, keys, camera, tuning);
+    if (ret == RC_Success) {
+        cache->StoreFrame(key, tuning);
+    }
+    return ret;
+}
+
+RetCode SelectOisTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                        const FrameKeys& keys, const OISSensorConfig& ois, FrameTuning& tuning) {
+    TuningCache* cache = UsableCache(handle);
+    const auto camera = handle.camSensorMap.find(keys.camKey);
+    if (cache == nullptr || camera == handle.camSensorMap.end()) {
+        return SelectOisTuningAfresh(handle, request, keys, ois, tuning);
+    }
+    const TuningKey key =
+        TuningCache::OisKeyOf(TuningCache::FrameKeyOf(handle, request, keys, camera->second), ois);
+    if (cache->RecallOis(key, tuning.oisSensor)) {
+        return RC_Success;
+    }
+    const RetCode ret = SelectOisTuningAfresh(handle, request, keys, ois, tuning);
+    if (ret == RC_Success) {
+        cache->StoreOis(key, tuning.oisSensor);
+    }
+    return ret;
 }

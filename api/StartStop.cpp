@@ -70,6 +70,7 @@ void CopyStartConfig(EISTNRHandle& handle, const EISTNRStartParam& param) {
 RetCode ParseTuningFiles(EISTNRHandle& handle, const EISTNRStartParam& param) {
     handle.algoConfig.reset(eis::NewOrNull<Config::AlgoXMLConfig>());
     handle.pqConfig.reset(eis::NewOrNull<Config::PQXMLConfig>());
+    handle.tuningCache.Clear();
     handle.camSensorMap.clear();
     handle.oisSensorMap.clear();
     if (!handle.algoConfig || !handle.pqConfig) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// 1000^level, in double precision.
+// 1000^level, in double precision (from a table for the usual levels).
 double TicksPerSecond(int32_t level);
 
 // a - b of two unsigned tick counts, read as a signed difference, in double precision.

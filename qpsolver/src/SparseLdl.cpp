@@ -1,12 +1,16 @@
 #include "qpsolver/src/SparseLdl.h"
 
+#include <algorithm>
+
 #include <suitesparse/amd.h>
 extern "C" {
 // The LDL header declares C functions without C++ linkage guards.
 #include <suitesparse/ldl.h>
 }
 
+#include "qpsolver/src/AnalysisCache.h"
 #include "qpsolver/src/BandOrder.h"
+#include "qpsolver/src/LdlNumeric.h"
 
 namespace eis::qp {
 namespace {
@@ -61,7 +65,24 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         !m_flag.Allocate(size)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
-    if (NaturalOrderFillsNothing(dim, p, i, m_parent.data(), m_lnz.data(), m_flag.data())) {
+    if (const AnalysisCache* recalled = AnalysisCache::Recall(dim, p, i)) {
+        std::copy(recalled->Perm(), recalled->Perm() + dim, m_perm.data());
+        std::copy(recalled->Parent(), recalled->Parent() + dim, m_parent.data());
+        std::copy(recalled->Lnz(), recalled->Lnz() + dim, m_lnz.data());
+        const c_int permuted = Permute(p, i, x, recalled->Natural());
+        return permuted != 0 ? permuted : AllocateFactor(true);
+    }
+    const c_int analysed = AnalyseAfresh(dim, p, i, x);
+    if (analysed == 0) {
+        AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural);
+    }
+    return analysed;
+}
+
+c_int SparseLdl::AnalyseAfresh(Index dim, const Index* p, const Index* i, const c_float* x) {
+    const auto size = static_cast<size_t>(dim);
+    m_natural = NaturalOrderFillsNothing(dim, p, i, m_parent.data(), m_lnz.data(), m_flag.data());
+    if (m_natural) {
         for (Index k = 0; k < dim; ++k) {
             m_perm[k] = k;
         }
@@ -165,10 +186,10 @@ c_int SparseLdl::AllocateFactor(bool treeKnown) {
 }
 
 SparseLdl::Index SparseLdl::Factor() {
-    const Index done =
-        ldl_l_numeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), m_Lp.data(), m_parent.data(),
-                      m_lnz.data(), m_Li.data(), m_Lx.data(), m_D.data(), m_Y.data(),
-                      m_pattern.data(), m_flag.data(), nullptr, nullptr);
+    const LdlFactor factor{m_Lp.data(), m_parent.data(), m_lnz.data(),
+                           m_Li.data(), m_Lx.data(),     m_D.data()};
+    const Index done = LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), factor,
+                                  LdlWork{m_Y.data(), m_pattern.data(), m_flag.data()});
     if (done != m_dim) {
         return -1;
     }

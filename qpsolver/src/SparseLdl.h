@@ -16,7 +16,9 @@ class SparseLdl {
     using Index = SuiteSparse_long;
 
     // Orders and analyses the dim x dim upper triangle (p, i, x); every column must hold its
-    // diagonal. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR or OSQP_MEM_ALLOC_ERROR.
+    // diagonal. The ordering and elimination tree of the pattern this thread analysed last are
+    // recalled instead when (p, i) is that pattern. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR or
+    // OSQP_MEM_ALLOC_ERROR.
     c_int Analyse(Index dim, const Index* p, const Index* i, const c_float* x);
     // Value of entry k of the matrix passed to Analyse (in its storage order).
     void SetValue(Index k, c_float v) { m_Kx[m_slot[k]] = v; }
@@ -33,6 +35,8 @@ class SparseLdl {
     c_float* Work() { return m_X.data(); }
 
   private:
+    // Analyse without the recalled analysis: the ordering chosen, then the symbolic factorisation.
+    c_int AnalyseAfresh(Index dim, const Index* p, const Index* i, const c_float* x);
     // The matrix in the order m_perm gives; natural: m_perm is the identity.
     c_int Permute(const Index* p, const Index* i, const c_float* x, bool natural);
     // treeKnown: m_parent and m_lnz already hold the symbolic factorisation's tree and counts.
@@ -50,6 +54,7 @@ class SparseLdl {
     Buffer<c_float> m_Lx, m_D, m_Y, m_X;
     Substitution m_substitution;  // laid out after the first factorisation
     bool m_laidOut = false;
+    bool m_natural = false;  // the matrix's own order: entries not permuted
 };
 
 }  // namespace eis::qp

@@ -11,6 +11,11 @@ EIS_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the demo's log generator and report need on top (Debian's own Python is used for them).
 EIS_DEMO_PACKAGES=(python3 python3-numpy python3-scipy python3-matplotlib python3-opencv ffmpeg)
 
+# The arm64 cross build: Debian's cross compiler, user-mode QEMU to run its tests, and the arm64
+# multiarch packages of the libraries (installed beside the amd64 ones).
+EIS_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libtinyxml2-dev:arm64 libsuitesparse-dev:arm64
+    libgtest-dev:arm64 libgmock-dev:arm64)
+
 # eis_ensure_packages [extra packages...]: the build's packages and the given ones.
 eis_ensure_packages() {
     local missing=()
@@ -24,6 +29,26 @@ eis_ensure_packages() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
     fi
+}
+
+# eis_ensure_arm64_packages <log-file>: the arm64 architecture and EIS_ARM64_PACKAGES; fails
+# (apt's output in the log file) where they cannot be had.
+eis_ensure_arm64_packages() {
+    local log="$1" missing=()
+    for pkg in "${EIS_ARM64_PACKAGES[@]}"; do
+        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    {
+        if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+            $sudo dpkg --add-architecture arm64
+        fi &&
+            $sudo apt-get update -qq &&
+            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    } >"$log" 2>&1
 }
 
 # eis_build <build-dir> [cmake options...] [-- targets...]

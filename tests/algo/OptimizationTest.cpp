@@ -70,6 +70,28 @@ TEST(DifferenceMatrix, SmallWindowsTakeTheLeadingRows) {
     EXPECT_TRUE(DifferenceMatrix(5, 10).isEmpty());
 }
 
+// The banded builders read single entries: each is the dense matrix's, and nothing lies beyond
+// the band |i - j| <= d, for windows smaller than 2d as well.
+TEST(DifferenceMatrix, EntryIsTheDenseMatrixsAndZeroOutsideTheBand) {
+    for (int32_t d = 1; d <= 4; ++d) {
+        for (int32_t n = 1; n <= 12; ++n) {
+            const kolm::NdimArray<double> k = DifferenceMatrix(d, n);
+            for (int32_t i = -1; i <= n; ++i) {
+                for (int32_t j = -1; j <= n; ++j) {
+                    const bool inside = i >= 0 && i < n && j >= 0 && j < n;
+                    const double dense = inside ? k(i, j) : 0.0;
+                    EXPECT_EQ(DifferenceEntry(d, n, i, j), dense)
+                        << "d=" << d << " n=" << n << " (" << i << "," << j << ")";
+                    if (std::abs(i - j) > d) {
+                        EXPECT_EQ(dense, 0.0) << "d=" << d << " n=" << n;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(DifferenceEntry(5, 10, 0, 0), 0.0);
+}
+
 AlgoInfo MakeAlgoInfo(float mode) {
     AlgoInfo info{};
     info.path3D[kAxisX] = {5.0f, 20.0f, 20.0f, 0.5f, 1.0f};

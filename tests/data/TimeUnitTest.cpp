@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace {
+
+// The tick factor's table holds exactly what the power gives, on every architecture.
+TEST(TimeUnit, TickFactorIsThePowerOfAThousand) {
+    for (int32_t level = -30; level <= 30; ++level) {
+        EXPECT_EQ(TicksPerSecond(level), std::pow(1000.0, level)) << "level " << level;
+    }
+}
 
 TEST(TimeUnit, MicrosecondsTruncateTowardZeroAndSaturate) {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();

@@ -61,34 +61,19 @@ std::string ReadText(const char* source) {
     return text.str();
 }
 
-std::string WriteTuningVariant(const char* source, const std::string& path,
-                               const std::vector<std::pair<std::string, std::string>>& edits) {
-    std::string xml = ReadText(source);
+// Each (from, to) text replaced once.
+std::string ApplyEdits(std::string xml, const TextPairs& edits) {
     for (const auto& [from, to] : edits) {
         const size_t at = xml.find(from);
         if (at != std::string::npos) {
             xml.replace(at, from.size(), to);
         }
     }
-    std::ofstream(path) << xml;
-    return path;
+    return xml;
 }
 
-}  // namespace
-
-std::string WriteAlgoVariant(const std::string& path,
-                             const std::vector<std::pair<std::string, std::string>>& edits) {
-    return WriteTuningVariant(EIS_SOURCE_DIR "/tuning/param_algo.xml", path, edits);
-}
-
-std::string WritePqVariant(const std::string& path,
-                           const std::vector<std::pair<std::string, std::string>>& edits) {
-    return WriteTuningVariant(EIS_SOURCE_DIR "/tuning/param_pq.xml", path, edits);
-}
-
-std::string WritePqItems(const std::string& path,
-                         const std::vector<std::pair<std::string, std::string>>& items) {
-    std::string xml = ReadText(EIS_SOURCE_DIR "/tuning/param_pq.xml");
+// The text of every element named by an (item, value) pair replaced by the value.
+std::string ApplyItems(std::string xml, const TextPairs& items) {
     for (const auto& [item, value] : items) {
         const std::string open = "<" + item + ">";
         const std::string close = "</" + item + ">";
@@ -102,6 +87,22 @@ std::string WritePqItems(const std::string& path,
             at = from + value.size();
         }
     }
-    std::ofstream(path) << xml;
+    return xml;
+}
+
+std::string WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
     return path;
+}
+
+}  // namespace
+
+std::string WriteAlgoVariant(const std::string& path, const TextPairs& edits) {
+    return WriteText(path, ApplyEdits(ReadText(EIS_SOURCE_DIR "/tuning/param_algo.xml"), edits));
+}
+
+std::string WritePqVariant(const std::string& path, const TextPairs& edits,
+                           const TextPairs& items) {
+    const std::string sample = ReadText(EIS_SOURCE_DIR "/tuning/param_pq.xml");
+    return WriteText(path, ApplyItems(ApplyEdits(sample, edits), items));
 }

@@ -24,14 +24,13 @@ EISTNRCreateParam PipelineCreateParam(int32_t streamType);
 // `startUs`; its gyro and OIS packs are valid and empty.
 CalculateWarpInfoParam PipelineRequest(int32_t index, int64_t startUs);
 
+// (from, to) or (item, value) pairs of text.
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
 // The sample param_algo.xml with each (from, to) text replaced once, written to `path`; returns
 // `path`.
-std::string WriteAlgoVariant(const std::string& path,
-                             const std::vector<std::pair<std::string, std::string>>& edits);
-// The same for the sample param_pq.xml.
-std::string WritePqVariant(const std::string& path,
-                           const std::vector<std::pair<std::string, std::string>>& edits);
-// The sample param_pq.xml with the text of every element named by an (item, value) pair
-// replaced by the value, written to `path`; returns `path`.
-std::string WritePqItems(const std::string& path,
-                         const std::vector<std::pair<std::string, std::string>>& items);
+std::string WriteAlgoVariant(const std::string& path, const TextPairs& edits);
+// The same for the sample param_pq.xml, after which the text of every element named by an
+// (item, value) pair is replaced by the value.
+std::string WritePqVariant(const std::string& path, const TextPairs& edits,
+                           const TextPairs& items = {});

@@ -58,7 +58,7 @@ double HandMotion::RateZ(double t) const {
 SyntheticStream::SyntheticStream(const StreamSetup& setup)
     : m_setup(setup), m_device(EIS_SOURCE_DIR "/tuning") {
     m_device.algoPath = WriteAlgoFile();
-    if (!m_setup.pqItems.empty()) {
+    if (!m_setup.pqEdits.empty() || !m_setup.pqItems.empty()) {
         m_device.pqPath = WritePqFile();
     }
     m_device.gyro.sampleInterval = 2.0e6f;  // 500 Hz in the samples' nanoseconds
@@ -97,10 +97,14 @@ std::string SyntheticStream::WriteAlgoFile() const {
 
 std::string SyntheticStream::WritePqFile() const {
     std::string variant;
+    for (const auto& edit : m_setup.pqEdits) {
+        variant += edit.second;
+    }
     for (const auto& item : m_setup.pqItems) {
         variant += item.first + item.second;
     }
-    return WritePqItems(TempTuningPath(variant, "param_pq.xml"), m_setup.pqItems);
+    return WritePqVariant(TempTuningPath(variant, "param_pq.xml"), m_setup.pqEdits,
+                          m_setup.pqItems);
 }
 
 uint32_t SyntheticStream::Create() {

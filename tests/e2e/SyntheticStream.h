@@ -51,8 +51,11 @@ struct StreamSetup {
     HandMotion motion;
     // Further (from, to) edits of the stream's param_algo.xml, such as switching FOVC on.
     std::vector<std::pair<std::string, std::string>> algoEdits;
-    // (item, value) pairs: every element of that name in the stream's param_pq.xml takes the
-    // value, whatever the sample file holds; none keeps the sample file.
+    // The same for the stream's param_pq.xml.
+    std::vector<std::pair<std::string, std::string>> pqEdits;
+    // (item, value) pairs applied after those edits: every element of that name in the stream's
+    // param_pq.xml takes the value, whatever the sample file holds. The sample file itself when
+    // both are empty.
     std::vector<std::pair<std::string, std::string>> pqItems;
     // Called with every request just before it is handed over, to add packs of further kinds.
     std::function<void(CalculateWarpInfoParam&)> amendRequest;

@@ -1,7 +1,8 @@
 # Installs the build into a temporary prefix, then builds the consumer against it the two ways a
 # user would (CMake package, pkg-config on a plain compiler line) and runs each build.
 # Inputs (-D): BUILD_DIR, WORK_DIR, CONSUMER_DIR, TUNING_DIR, C_COMPILER, PKG_CONFIG, LIBDIR,
-# SANITIZE_FLAGS (the sanitizer options of the build, so the consumer loads the same runtime).
+# SANITIZE_FLAGS (the sanitizer options of the build, so the consumer loads the same runtime),
+# EMULATOR (what runs a built program in a cross build, e.g. qemu-aarch64; empty on the host).
 cmake_minimum_required(VERSION 3.18)
 
 function(run_step what)
@@ -34,7 +35,7 @@ if(NOT step_output MATCHES "SONAME\\)[^\n]*\\[libEIS_NOVAR\\.so\\.[0-9]+\\]")
 endif()
 
 run_step("run the installed tuning checker on the sample tuning"
-         ${prefix}/bin/eis_tuning_check ${TUNING_DIR}/param_algo.xml ${TUNING_DIR}/param_pq.xml)
+         ${EMULATOR} ${prefix}/bin/eis_tuning_check ${TUNING_DIR}/param_algo.xml ${TUNING_DIR}/param_pq.xml)
 
 # Installed binaries are stripped, their debug info in .debug/ beside them, linked by name.
 file(GLOB versioned_name RELATIVE ${libdir} ${libdir}/libEIS_NOVAR.so.*.*)
@@ -87,7 +88,7 @@ if(NOT found_dir MATCHES "${prefix}/")
   message(FATAL_ERROR "the consumer found another EIS_NOVAR package: ${found_dir}")
 endif()
 run_step("build the find_package consumer" ${CMAKE_COMMAND} --build ${cmake_build})
-run_step("run the find_package consumer" ${cmake_build}/eis_consumer ${TUNING_DIR})
+run_step("run the find_package consumer" ${EMULATOR} ${cmake_build}/eis_consumer ${TUNING_DIR})
 message("${step_output}")
 
 # 2. pkg-config on a plain compiler command line; the loader finds the library by its SONAME.
@@ -102,5 +103,5 @@ if(NOT step_output MATCHES "NEEDED\\)[^\n]*\\[libEIS_NOVAR\\.so\\.[0-9]+\\]")
   message(FATAL_ERROR "the consumer does not need the library by its SONAME:\n${step_output}")
 endif()
 run_step("run the pkg-config consumer"
-         ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${pc_consumer} ${TUNING_DIR})
+         ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${EMULATOR} ${pc_consumer} ${TUNING_DIR})
 message("${step_output}")

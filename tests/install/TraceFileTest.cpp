@@ -39,6 +39,12 @@ std::string ScratchFolder() {
     return folder;
 }
 
+// What runs a built program in a cross build (qemu-aarch64), with a space; empty on the host.
+std::string EmulatorPrefix() {
+    const std::string emulator = EIS_EMULATOR;
+    return emulator.empty() ? emulator : emulator + " ";
+}
+
 struct TracedRun {
     int exitStatus = -1;
     std::string trace;
@@ -51,8 +57,8 @@ TracedRun RunConsumerWithTrace() {
     setenv("EIS_PROPERTIES", (dir + "/properties").c_str(), 1);
     setenv("EIS_TRACE_FILE", (dir + "/trace.json").c_str(), 1);
     setenv("EIS_LOG_FILE", (dir + "/log.txt").c_str(), 1);
-    const std::string command =
-        std::string(EIS_STREAM_CONSUMER) + " " + EIS_SOURCE_DIR "/tuning > " + dir + "/out.txt";
+    const std::string command = EmulatorPrefix() + EIS_STREAM_CONSUMER + " " +
+                                EIS_SOURCE_DIR "/tuning > " + dir + "/out.txt";
     TracedRun run;
     run.exitStatus = std::system(command.c_str());
     run.trace = ReadFile(dir + "/trace.json");

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <ostream>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "qpsolver/src/AnalysisCache.h"
 #include "qpsolver/src/SparseLdl.h"
 
 namespace eis::qp::testing {
@@ -142,6 +144,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"scrambled_band16", 90, 1, 16, 0, 0, true},
                       PatternCase{"random", 80, 1, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Analyses, factors and solves m against a fixed right-hand side.
+std::vector<c_float> SolveOnce(const UpperMatrix& m) {
+    const auto dim = static_cast<Index>(m.p.size() - 1);
+    SparseLdl ldl;
+    EXPECT_EQ(ldl.Analyse(dim, m.p.data(), m.i.data(), m.x.data()), 0);
+    EXPECT_EQ(ldl.Factor(), dim);
+    std::vector<c_float> x(static_cast<size_t>(dim));
+    for (Index k = 0; k < dim; ++k) {
+        x[k] = std::sin(1.0 + static_cast<c_float>(k));
+    }
+    ldl.Solve(x.data());
+    return x;
+}
+
+// The same solve in a thread of its own, which holds no stored analysis.
+std::vector<c_float> SolveFresh(const UpperMatrix& m) {
+    std::vector<c_float> x;
+    std::thread([&] { x = SolveOnce(m); }).join();
+    return x;
+}
+
+// Windows of a stream share their pattern: the second analysis of a pattern recalls the first
+// one's ordering and tree, another pattern (also of the same size) is analysed afresh, and
+// every solve is bit for bit the fresh one's.
+TEST(SparseLdlAnalysis, RecalledOnlyForTheSamePatternAndFactorsAsAFreshOne) {
+    std::mt19937 rng(11);
+    const UpperMatrix banded = MakeMatrix({"scrambled_band9", 120, 1, 9, 0, 0, true}, rng);
+    const UpperMatrix coupled = MakeMatrix({"band6_random", 120, 2, 6, 2}, rng);
+    const UpperMatrix natural = MakeMatrix({"band4", 120, 1, 4, 0}, rng);
+    for (const UpperMatrix* m : {&banded, &coupled, &banded, &banded, &natural, &natural}) {
+        const std::vector<c_float> fresh = SolveFresh(*m);
+        EXPECT_EQ(SolveOnce(*m), fresh);
+        EXPECT_NE(AnalysisCache::Recall(120, m->p.data(), m->i.data()), nullptr);
+    }
+    // One row index changed (only compared, never analysed): another pattern.
+    UpperMatrix moved = natural;
+    Index& first = moved.i[moved.p[3] - 3];  // entry (0, 2)
+    ASSERT_EQ(first, 0);
+    first = 1;
+    EXPECT_EQ(AnalysisCache::Recall(120, moved.p.data(), moved.i.data()), nullptr);
+    EXPECT_EQ(AnalysisCache::Recall(119, natural.p.data(), natural.i.data()), nullptr);
+}
 
 }  // namespace
 }  // namespace eis::qp::testing

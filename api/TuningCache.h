@@ -1,0 +1,51 @@
+// The tuning records one frame selected, kept for the next frames while their selection keys stay
+// the same: the stream's tuning files do not change after the start, and a lookup gives the same
+// record (or the same defaults) for the same keys, so a recalled selection is the one the lookups
+// would make. Not used while a switch asks to see the selections (their workflow lines, the timed
+// blocks' time lines or trace markers): then every frame selects afresh and writes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "api/FrameTuningRecords.h"
+
+class EISTNRHandle;
+struct CameraSensorEntry;
+
+// Every value a frame's selection reads, floats by their bits.
+struct TuningKey {
+    std::array<uint32_t, 16> values{};
+    bool operator==(const TuningKey& other) const { return values == other.values; }
+};
+
+class TuningCache {
+  public:
+    // False while any switch shows the selections.
+    static bool Usable();
+
+    static TuningKey FrameKeyOf(const EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+                                const FrameKeys& keys, const CameraSensorEntry& camera);
+    // The frame key and the OIS actuator's own keys.
+    static TuningKey OisKeyOf(const TuningKey& frameKey, const OISSensorConfig& ois);
+
+    // Everything SelectFrameTuning selects, when `key` is the last stored one.
+    bool RecallFrame(const TuningKey& key, FrameTuning& tuning) const;
+    void StoreFrame(const TuningKey& key, const FrameTuning& tuning);
+    // The OIS record the same way.
+    bool RecallOis(const TuningKey& key, Config::OISSensorParams& out) const;
+    void StoreOis(const TuningKey& key, const Config::OISSensorParams& record);
+    // Nothing recalled until the next stores (new tuning files).
+    void Clear() {
+        m_hasFrame = false;
+        m_hasOis = false;
+    }
+
+  private:
+    bool m_hasFrame = false;
+    TuningKey m_frameKey;
+    FrameTuning m_frame;
+    bool m_hasOis = false;
+    TuningKey m_oisKey;
+    Config::OISSensorParams m_ois;
+};
