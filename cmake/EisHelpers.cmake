@@ -48,3 +48,13 @@ function(eis_add_benchmark)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   eis_apply_warnings(${ARG_NAME})
 endfunction()
+
+# eis_program_command(<variable> <target>): the shell words that run a built program from a test,
+# its file behind the cross build's emulator (qemu-aarch64) where there is one.
+function(eis_program_command variable target)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${variable} "${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}>" PARENT_SCOPE)
+  else()
+    set(${variable} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+  endif()
+endfunction()

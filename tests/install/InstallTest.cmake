@@ -69,7 +69,7 @@ foreach(k RANGE 300)
 endforeach()
 file(WRITE ${log}/gyro.csv "${gyro}")
 run_step("replay a log with the installed eis_replay"
-         ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${prefix}/bin/eis_replay --strict
+         ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${EMULATOR} ${prefix}/bin/eis_replay --strict
          --tuning ${TUNING_DIR} ${log} ${WORK_DIR}/replay/out)
 if(NOT step_output MATCHES "6 frames, 0 failed calls, 0 frames without gyro samples")
   message(FATAL_ERROR "the installed replay did not replay the log:\n${step_output}")
