@@ -21,7 +21,7 @@ class OsqpSolverDigital {
     // interrupted, unsolved), it was approximately infeasible (3 or 4: status kDigitalUnsolved),
     // or the solution holds a value that is not finite although the status claims success
     // (status kDigitalUnsolved). The iteration limit (-2) still gives a usable row. Without a row
-    // the caller keeps the measured path.
+    // the caller continues its previous path within the margins.
     kolm::NdimArray<double> OsqpRunDig(const kolm::NdimArray<double>& P,
                                        const kolm::NdimArray<double>& q,
                                        const ConstraintsMatrix& inequality,

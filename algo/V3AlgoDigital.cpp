@@ -144,6 +144,7 @@ int32_t V3AlgoDigital::EisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoI
         return 0;  // the feature path is left as it was
     }
     InitRun(algoInfo);
+    m_runFrame = frameNum;
     {
         TimedBlock timer(__func__, __LINE__, "prepareAgloV3Data");
         m_data->prepareAgloV3Data(*ring, m_frameProcess.horizonNum, frameNum);

@@ -79,6 +79,12 @@ class V3AlgoDigital : public EISAlgo {
 
   private:
     static void WorkerTask(void* arg, int32_t index);
+    // The path of an axis whose feature solve failed: the last solved (or continued) path, moved
+    // on by the frames since its run and kept within this window's margins (`margins`, the
+    // axis's inequality rows), so the output goes on from where it was instead of jumping back
+    // to the measured path by the whole feature correction. The measured path on a first run or
+    // when the last path does not reach this window.
+    kolm::NdimArray<double> ContinuedPath(DigitalAxis axis, const ConstraintsMatrix& margins) const;
     void StorePinned(const kolm::NdimArray<double>& x, std::vector<double>& pinned) const;
 
     std::atomic<bool> isOsqpBypass{false};  // tripod flag of the current run
@@ -95,6 +101,9 @@ class V3AlgoDigital : public EISAlgo {
     std::vector<double> m_digPinnedY;
     std::vector<Point2d> m_digOutput;  // solved translation per output slot, oldest first
     int32_t m_reduceCount = 0;         // 0 .. kMaxReduceCount
+    std::vector<double> m_lastPath[kDigitalAxes];  // the last run's path per axis (n values)
+    int32_t m_lastPathFrame = -1;                  // the frame of that run
+    int32_t m_runFrame = -1;                       // the frame of the run in progress
 
     AlgoRunContext m_runContext;  // the worker's copy of the core's hand-off record
 };

@@ -18,6 +18,11 @@ bool HoldsWindow(const kolm::NdimArray<double>& x, int32_t n) {
     return n > 0 && !x.isEmpty() && x.size() == static_cast<uint32_t>(n);
 }
 
+// Value i of a row, 0 outside it.
+double At(const kolm::NdimArray<double>& row, int32_t i) {
+    return !row.isEmpty() && i >= 0 && static_cast<uint32_t>(i) < row.size() ? row.data()[i] : 0.0;
+}
+
 }  // namespace
 
 void V3AlgoDigital::V3EISexecuteAlgo() {
@@ -42,9 +47,9 @@ void V3AlgoDigital::V3EISexecuteAlgo() {
             x[k] = m_solver->OsqpRunDig(P, problem[k].q, problem[k].inequality, problem[k].equality,
                                         m_frameProcess, status);
             if (!HoldsWindow(x[k], n)) {
-                // No usable solution: the measured path, so the frames keep their measured
-                // position and nothing that is not a number reaches them.
-                x[k] = m_data->FeaturePath(static_cast<DigitalAxis>(k));
+                // No usable solution: the previous one continued inside the margins (or the
+                // measured path), so nothing that is not a number reaches the frames.
+                x[k] = ContinuedPath(static_cast<DigitalAxis>(k), problem[k].inequality);
             }
             state[k]->store(status, std::memory_order_relaxed);
         }
@@ -60,7 +65,40 @@ void V3AlgoDigital::V3EISexecuteAlgo() {
     }
     StorePinned(x[kDigitalX], m_digPinnedX);
     StorePinned(x[kDigitalY], m_digPinnedY);
+    for (int32_t k = 0; k < kDigitalAxes; ++k) {
+        m_lastPath[k].assign(x[k].data(), x[k].data() + n);
+    }
+    m_lastPathFrame = m_runFrame;
     m_runCount += 1;
+}
+
+kolm::NdimArray<double> V3AlgoDigital::ContinuedPath(DigitalAxis axis,
+                                                     const ConstraintsMatrix& margins) const {
+    const int32_t n = m_frameProcess.windowNum;
+    const kolm::NdimArray<double>& measured = m_data->FeaturePath(axis);
+    const std::vector<double>& last = m_lastPath[axis];
+    const int32_t shift = m_runFrame - m_lastPathFrame;
+    if (m_runCount == 0 || m_lastPathFrame < 0 || shift < 0 || shift >= n ||
+        last.size() != static_cast<size_t>(n) || !HoldsWindow(measured, n) ||
+        margins.bound.isEmpty() || margins.bound.size() != static_cast<uint32_t>(2 * n)) {
+        return measured;
+    }
+    kolm::NdimArray<double> x = measured;
+    if (!HoldsWindow(x, n)) {
+        return x;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        // The previous solution shifted onto this window, its newest value held for the frames
+        // it did not know, and kept within the frame's margins (row 2i bounds x from above, row
+        // 2i+1 bounds -x). A frame whose margins leave no room keeps its measured position.
+        const double value = last[static_cast<size_t>(std::min(i + shift, n - 1))];
+        const double highest = At(margins.bound, 2 * i);
+        const double lowest = -At(margins.bound, 2 * i + 1);
+        if (lowest <= highest) {
+            x.data()[i] = std::clamp(value, lowest, highest);
+        }
+    }
+    return x;
 }
 
 void V3AlgoDigital::StorePinned(const kolm::NdimArray<double>& x,

@@ -2,8 +2,10 @@
 // the not-threaded branch, the reduce factor, the margins and the solve outcomes of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "algo/V3AlgoDigital.h"
 #include "geometry/FeatureInfo.h"
@@ -216,11 +218,15 @@ TEST(V3AlgoDigital, AllMarginsZeroForceTheMeasuredFeaturePath) {
     EXPECT_GE(run.algorithm->OsqpStateY(), 1);
 }
 
-// A solve whose margins leave no room fails; the frames keep their measured path and no value
-// that is not a number reaches them.
-TEST(V3AlgoDigital, FailedFeatureSolveKeepsTheMeasuredPath) {
+// A solve whose margins leave no room fails; the frames go on from the previous run's path, each
+// kept within its own margins, instead of falling back to their measured path (a jump by the
+// whole feature correction), and no value that is not a number reaches them.
+TEST(V3AlgoDigital, FailedFeatureSolveContinuesThePreviousPathWithinTheMargins) {
     DigitalRun run(JitterySetup(), PlanD10());
     run.StepUntil(12);
+    // The run of frame 10: output pairs of frames 3..10.
+    const std::vector<Point2d> previous = run.algorithm->DigOutput();
+    ASSERT_EQ(previous.size(), 8u);
     // Slots older than the boundary keep their margins: frames 0..5 in run 13.
     for (int32_t k = 0; k <= 5; ++k) {
         run.Frame(k).m_featureInfo->lowMarginX = -3;
@@ -231,17 +237,33 @@ TEST(V3AlgoDigital, FailedFeatureSolveKeepsTheMeasuredPath) {
     EXPECT_GE(run.algorithm->OsqpStateY(), 1);
     const std::vector<Point2d>& out = run.algorithm->DigOutput();
     ASSERT_EQ(out.size(), 8u);
-    for (int32_t c = 0; c < 8; ++c) {
-        const frameInfo& frame = run.Frame(13 - c);
-        EXPECT_EQ(out[7 - c].x, frame.m_featureInfo->featPathX) << c;
-        EXPECT_EQ(frame.m_featureInfo->digPathX, frame.m_featureInfo->featPathX) << c;
+    const V3DigitalData& data = run.algorithm->Data();
+    int32_t continued = 0;
+    int32_t differsFromMeasured = 0;
+    for (int32_t id = 6; id <= 13; ++id) {
+        // Window slot id + 1 of run 13; the previous run knew frames up to 10, whose value the
+        // newer frames hold.
+        const double last = previous[static_cast<size_t>(std::min(id, 10) - 3)].x;
+        const int32_t slot = id + 1;
+        const double measured = data.FeaturePath(kDigitalX)(0, slot);
+        const double lowest = measured - data.LowMargin(kDigitalX)(0, slot);
+        const double highest = measured + data.HighMargin(kDigitalX)(0, slot);
+        ASSERT_LE(lowest, highest) << id;
+        const double expected = std::clamp(last, lowest, highest);
+        continued += expected == last ? 1 : 0;
+        differsFromMeasured += expected != measured ? 1 : 0;
+        const frameInfo& frame = run.Frame(id);
+        EXPECT_EQ(out[static_cast<size_t>(id - 6)].x, expected) << id;
+        EXPECT_EQ(frame.m_featureInfo->digPathX, expected) << id;
         for (const Point2d& offset : frame.m_rowOffsets) {
             EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y));
         }
         for (float x : frame.m_warpResult.warpX) {
-            ASSERT_TRUE(std::isfinite(x)) << c;
+            ASSERT_TRUE(std::isfinite(x)) << id;
         }
     }
+    EXPECT_GT(continued, 0) << "no frame took the previous path as it was";
+    EXPECT_GT(differsFromMeasured, 0) << "the continuation equals the measured path";
 }
 
 TEST(V3AlgoDigital, PinsTheIndexesTheNextWindowHoldsBelowItsOutputRange) {

@@ -1,7 +1,8 @@
 // A shake that outgrows the crop margin (a vehicle's, three to four times a walk's amplitudes),
 // through the exported functions as a pipeline drives them: solves fail or reach their iteration
-// limit, and still the output never jumps (no step more than 2 px beyond the captured image's own
-// step at that frame) and never shows a point from outside the source.
+// limit (kind 2 solves the vehicle shake, but its in-between frames and hand-overs meet the
+// margin), and still the output never jumps (no step more than 2 px beyond the captured image's
+// own step at that frame) and never shows a point from outside the source.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -116,19 +117,17 @@ struct OverMarginCase {
     double maxStepExcessPx;
     // param_pq.xml marginRelaxStart; null keeps the sample's (1: never relaxes).
     const char* marginRelaxStart = nullptr;
+    // Whether the clip makes solves fail or reach their limit; otherwise every solve succeeds
+    // and only the margin binds.
+    bool failsSolves = true;
 };
 
-// Kind 2 solves window slots two frames apart; its solves fail on the running gait (the vehicle
-// shake it keeps within the margin), where its path, bent at the margin with a sample every
-// other frame, still moves up to about 2.6 px more than the camera while the camera turns. Its
-// bound is therefore looser; with the raw-path fallback the same clip showed steps of 34 px.
-constexpr double kInterpolatedStepExcessPx = 3.0;
 // Relaxing from 80 % margin use: the path follows the camera a little before the margin stops
 // it, so no output step comes near the captured one's (1.6 px beyond it without).
 constexpr double kRelaxedStepExcessPx = 1.0;
 
 void PrintTo(const OverMarginCase& c, std::ostream* out) {
-    *out << "kind " << c.algoType
+    *out << "kind " << c.algoType << (c.motion == VehicleShake ? ", vehicle" : ", running")
          << (c.marginRelaxStart != nullptr ? std::string(", relaxed from ") + c.marginRelaxStart
                                            : std::string());
 }
@@ -170,7 +169,9 @@ TEST_P(OverMarginStream, SolvesFailYetTheOutputNeitherJumpsNorShowsABorder) {
         c.algoType, unsolved, statuses.size(), f.stepExcessPx, f.stepExcessFrame, f.maxCorrectionPx,
         f.framesReadingOutside);
     EXPECT_EQ(f.framesMeasured, kFrames - kDelay);
-    EXPECT_GT(unsolved, 0) << "the clip no longer drives the solves past the margin";
+    if (c.failsSolves) {
+        EXPECT_GT(unsolved, 0) << "the clip no longer drives the solves past the margin";
+    }
     EXPECT_LE(f.stepExcessPx, c.maxStepExcessPx) << "result " << f.stepExcessFrame;
     EXPECT_EQ(f.framesReadingOutside, 0);
     EXPECT_EQ(f.framesOutsideSource, 0);
@@ -179,11 +180,15 @@ TEST_P(OverMarginStream, SolvesFailYetTheOutputNeitherJumpsNorShowsABorder) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OverMarginStream,
     ::testing::Values(OverMarginCase{1, VehicleShake, kMaxStepExcessPx},
-                      OverMarginCase{2, RunningShake, kInterpolatedStepExcessPx},
+                      OverMarginCase{2, RunningShake, kMaxStepExcessPx},
+                      // Kind 2 solves this shake, with its window slots two frames apart, but
+                      // the frames between them and its hand-overs meet the margin.
+                      OverMarginCase{2, VehicleShake, kMaxStepExcessPx, nullptr, false},
                       OverMarginCase{3, VehicleShake, kMaxStepExcessPx},
                       OverMarginCase{1, VehicleShake, kRelaxedStepExcessPx, "0.8"}),
     [](const auto& info) {
         return "kind" + std::to_string(info.param.algoType) +
+               (info.param.failsSolves ? "" : "_solved") +
                (info.param.marginRelaxStart != nullptr ? "_relaxed" : "");
     });
 
