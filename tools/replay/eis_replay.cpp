@@ -95,15 +95,13 @@ Parsed ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
                 return Parsed::Exit;
         }
     }
-    const int given = argc - optind;
-    if (given != 2) {
-        exitCode = cli::UsageError(
-            argv[0], given < 2 ? "LOG_DIR and OUT_DIR are both needed"
-                               : "unexpected argument '" + std::string(argv[optind + 2]) + "'");
+    char* folders[2] = {};
+    if (!cli::TakeOperands(argc, argv, optind, 2, "LOG_DIR and OUT_DIR are both needed", folders,
+                           exitCode)) {
         return Parsed::Exit;
     }
-    options.logDir = argv[optind];
-    options.outDir = argv[optind + 1];
+    options.logDir = folders[0];
+    options.outDir = folders[1];
     return Parsed::Run;
 }
 

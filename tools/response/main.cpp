@@ -5,20 +5,18 @@
 // rows left out. Shows what a weight does before a clip is shot.
 #include <getopt.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "api/DelayPlan.h"
+#include "tools/CommandLine.h"
 #include "tools/response/EntryResponse.h"
 #include "tools/response/PathEntries.h"
 
 namespace {
 
-constexpr int kUsageError = 64;  // EX_USAGE
 constexpr const char* kVersion = "eis_response 0.1";
 constexpr int32_t kRecordingStream = 1;
 // The output delay the sample tuning is made for (frames) and the sample's recording solve step.
@@ -50,35 +48,6 @@ void PrintUsage(std::FILE* to) {
                  kDefaultDelay, kDefaultCalStep);
 }
 
-int UsageError(const std::string& what) {
-    std::fprintf(stderr, "eis_response: %s\n", what.c_str());
-    PrintUsage(stderr);
-    return kUsageError;
-}
-
-bool ParseLong(const char* text, long low, long high, long& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || value < low || value > high) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool ParseDouble(const char* text, double low, double high, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value <= low ||
-        value > high) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
 // 0 to go on, else the exit code.
 int ParseArguments(int argc, char** argv, Options& options, bool& done) {
     static const option kLong[] = {
@@ -90,21 +59,25 @@ int ParseArguments(int argc, char** argv, Options& options, bool& done) {
     while ((c = getopt_long(argc, argv, ":d:f:s:hV", kLong, nullptr)) != -1) {
         switch (c) {
             case 'd':
-                if (!ParseLong(optarg, 0, 299, options.delay)) {
-                    return UsageError("--delay takes a whole number of frames 0..299, not '" +
-                                      std::string(optarg) + "'");
+                if (!cli::ParseWholeNumber(optarg, 0, 299, options.delay)) {
+                    return cli::UsageError(argv[0],
+                                           "--delay takes a whole number of frames 0..299, not '" +
+                                               std::string(optarg) + "'");
                 }
                 break;
             case 'f':
-                if (!ParseDouble(optarg, 0.0, 1000.0, options.fps)) {
-                    return UsageError("--fps takes a frame rate above 0 and up to 1000, not '" +
-                                      std::string(optarg) + "'");
+                if (!cli::ParseNumber(optarg, options.fps) || options.fps <= 0.0 ||
+                    options.fps > 1000.0) {
+                    return cli::UsageError(
+                        argv[0], "--fps takes a frame rate above 0 and up to 1000, not '" +
+                                     std::string(optarg) + "'");
                 }
                 break;
             case 's':
-                if (!ParseLong(optarg, 0, 100, options.calStep)) {
-                    return UsageError("--cal-step takes a whole number 0..100, not '" +
-                                      std::string(optarg) + "'");
+                if (!cli::ParseWholeNumber(optarg, 0, 100, options.calStep)) {
+                    return cli::UsageError(argv[0],
+                                           "--cal-step takes a whole number 0..100, not '" +
+                                               std::string(optarg) + "'");
                 }
                 break;
             case 'h':
@@ -115,17 +88,16 @@ int ParseArguments(int argc, char** argv, Options& options, bool& done) {
                 std::printf("%s\n", kVersion);
                 done = true;
                 return 0;
-            case ':':
-                return UsageError(std::string("option ") + argv[optind - 1] + " needs a value");
             default:
-                return UsageError(std::string("unknown option ") + argv[optind - 1]);
+                return cli::UsageError(argv[0], cli::OptionProblem(c, optopt, argv[optind - 1]));
         }
     }
-    if (argc - optind != 1) {
-        return UsageError(argc - optind == 0 ? "no param_pq.xml given"
-                                             : "more than one param_pq.xml given");
+    char* pqPath = nullptr;
+    int exitCode = 0;
+    if (!cli::TakeOperands(argc, argv, optind, 1, "no param_pq.xml given", &pqPath, exitCode)) {
+        return exitCode;
     }
-    options.pqPath = argv[optind];
+    options.pqPath = pqPath;
     return 0;
 }
 
@@ -173,8 +145,8 @@ int main(int argc, char** argv) {
         static_cast<int32_t>(options.delay), kRecordingStream,
         static_cast<int32_t>(options.calStep), static_cast<int32_t>(options.calStep));
     if (CheckAlgoDelayConfig(plan) != RC_Success) {
-        return UsageError("--delay " + std::to_string(options.delay) +
-                          " makes a window the solver cannot hold");
+        return cli::UsageError(argv[0], "--delay " + std::to_string(options.delay) +
+                                            " makes a window the solver cannot hold");
     }
     std::string error;
     const std::vector<Response::PathEntry> entries =

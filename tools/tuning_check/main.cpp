@@ -55,15 +55,13 @@ Parsed ParseArguments(int argc, char** argv, TuningCheck::CheckRequest& request,
                 return Parsed::Exit;
         }
     }
-    const int given = argc - optind;
-    if (given != 2) {
-        exitCode = cli::UsageError(
-            argv[0], given < 2 ? "param_algo.xml and param_pq.xml are both needed"
-                               : "unexpected argument '" + std::string(argv[optind + 2]) + "'");
+    char* files[2] = {};
+    if (!cli::TakeOperands(argc, argv, optind, 2, "param_algo.xml and param_pq.xml are both needed",
+                           files, exitCode)) {
         return Parsed::Exit;
     }
-    request.algoPath = argv[optind];
-    request.pqPath = argv[optind + 1];
+    request.algoPath = files[0];
+    request.pqPath = files[1];
     return Parsed::Run;
 }
 

@@ -230,9 +230,9 @@ TEST(Response, CommandLine) {
         {pq + " --delay 300", 64, "--delay takes a whole number"},
         {pq + " --fps 0", 64, "--fps takes a frame rate"},
         {pq + " --fps nan", 64, "--fps takes a frame rate"},
-        {pq + " --bogus", 64, "unknown option --bogus"},
+        {pq + " --bogus", 64, "unknown option '--bogus'"},
         {pq + " --delay", 64, "needs a value"},
-        {pq + " " + pq, 64, "more than one"},
+        {pq + " " + pq, 64, "unexpected argument"},
         {"/nonexistent/param_pq.xml", 1, "cannot be read"},
         {pq + " --delay 10", 0, "PathSmooth3D camera_index=-1 algoType=-1 stabMode=-1"},
     };
