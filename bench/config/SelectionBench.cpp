@@ -1,22 +1,14 @@
 // Per-frame cost of the tuning selections and start-up cost of reading the sample tuning files.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "config/AlgoXMLConfig.h"
 #include "config/ConfigParse.h"
+#include "config/MallocAllocator.h"
 #include "config/ParamSelection.h"
 
 namespace {
-
-void* Allocate(uint32_t size, const char*, int32_t) {
-    return std::malloc(size);
-}
-void Release(void* buffer, const char*, int32_t) {
-    std::free(buffer);
-}
-const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
 
 std::string Tuning(const char* name) {
     return std::string(EIS_SOURCE_DIR) + "/tuning/" + name;
@@ -26,7 +18,8 @@ void BM_ParsePQ(benchmark::State& state) {
     for (auto _ : state) {
         Config::PQXMLConfig config;
         benchmark::DoNotOptimize(
-            Config::ConfigParse(Tuning("param_pq.xml").c_str(), kAllocator).Parse(config));
+            Config::ConfigParse(Tuning("param_pq.xml").c_str(), Config::kMallocAllocator)
+                .Parse(config));
     }
 }
 BENCHMARK(BM_ParsePQ);
@@ -35,7 +28,8 @@ void BM_ParseAlgo(benchmark::State& state) {
     for (auto _ : state) {
         Config::AlgoXMLConfig config;
         benchmark::DoNotOptimize(
-            Config::ConfigParse(Tuning("param_algo.xml").c_str(), kAllocator).Parse(config));
+            Config::ConfigParse(Tuning("param_algo.xml").c_str(), Config::kMallocAllocator)
+                .Parse(config));
     }
 }
 BENCHMARK(BM_ParseAlgo);
@@ -43,7 +37,7 @@ BENCHMARK(BM_ParseAlgo);
 // The six-key EIS lookup with the timing correction, as done for every frame.
 void BM_UpdateEISParams(benchmark::State& state) {
     Config::PQXMLConfig config;
-    Config::ConfigParse(Tuning("param_pq.xml").c_str(), kAllocator).Parse(config);
+    Config::ConfigParse(Tuning("param_pq.xml").c_str(), Config::kMallocAllocator).Parse(config);
     Config::EISParams out;
     for (auto _ : state) {
         Config::CaliConversionInfo info{1920.0f, 1080.0f, 20.0f, 2400.0f, 1352.0f, 2};
@@ -56,7 +50,7 @@ BENCHMARK(BM_UpdateEISParams);
 // The text-valued record: copying it out is the one selection that may touch the heap.
 void BM_UpdateDistortParams(benchmark::State& state) {
     Config::PQXMLConfig config;
-    Config::ConfigParse(Tuning("param_pq.xml").c_str(), kAllocator).Parse(config);
+    Config::ConfigParse(Tuning("param_pq.xml").c_str(), Config::kMallocAllocator).Parse(config);
     Config::DistortParams out;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Config::UpdateDistortParams(config, 0, 0, out));

@@ -3,24 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "config/AlgoXMLConfig.h"
 #include "config/ConfigParse.h"
+#include "config/MallocAllocator.h"
 #include "config/ParamSelection.h"
 #include "fuzz/InputFile.h"
 
 namespace {
-
-void* Allocate(uint32_t size, const char*, int32_t) {
-    return std::malloc(size);
-}
-void Release(void* buffer, const char*, int32_t) {
-    std::free(buffer);
-}
-
-const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
 
 const std::string& InputPath() {
     return InputFilePath("/tmp/eis_config_fuzz_XXXXXX");
@@ -61,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Config::AlgoXMLConfig algo;
-    Config::ConfigParse(InputPath().c_str(), kAllocator).Parse(algo);
+    Config::ConfigParse(InputPath().c_str(), Config::kMallocAllocator).Parse(algo);
 
     Config::PQXMLConfig pq;
-    Config::ConfigParse(InputPath().c_str(), kAllocator).Parse(pq);
+    Config::ConfigParse(InputPath().c_str(), Config::kMallocAllocator).Parse(pq);
     for (int32_t key : {0, -1, 1}) {
         SelectEverything(pq, key);
     }

@@ -1,21 +1,13 @@
 #include "tools/response/PathEntries.h"
 
-#include <cstdlib>
 
 #include "config/ConfigParse.h"
+#include "config/MallocAllocator.h"
 #include "config/PQKeyedParams.h"
 #include "config/SectionReader.h"
 
 namespace Response {
 namespace {
-
-void* Allocate(uint32_t size, const char*, int32_t) {
-    return std::malloc(size);
-}
-void Release(void* buffer, const char*, int32_t) {
-    std::free(buffer);
-}
-const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
 
 AxisWeights Axis(float wr, float w1, float w2, float w3) {
     return AxisWeights{w1, w2, w3, 0.0f, wr};
@@ -61,7 +53,7 @@ PathEntry FeatureEntry(const tinyxml2::XMLElement* element) {
 }  // namespace
 
 std::vector<PathEntry> ReadPathEntries(const std::string& pqPath, std::string& error) {
-    Config::ConfigParse reader(pqPath.c_str(), kAllocator);
+    Config::ConfigParse reader(pqPath.c_str(), Config::kMallocAllocator);
     const RetCode rc = reader.ReadConfig();
     std::vector<PathEntry> entries;
     if (rc != RC_Success || reader.RootElement() == nullptr) {

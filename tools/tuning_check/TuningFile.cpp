@@ -4,18 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "config/MallocAllocator.h"
 
 namespace TuningCheck {
 namespace {
-
-void* Allocate(uint32_t size, const char*, int32_t) {
-    return std::malloc(size);
-}
-void Release(void* buffer, const char*, int32_t) {
-    std::free(buffer);
-}
-const qta_algo_mem_allocator_t kAllocator{&Allocate, &Release, nullptr};
 
 // Where the XML itself is broken. The library's reader only says that it is; the same XML
 // library, asked again, tells the line.
@@ -48,7 +41,7 @@ std::string WhyNotReadable(const std::string& path) {
 }  // namespace
 
 TuningFile::TuningFile(std::string path)
-    : m_path(std::move(path)), m_reader(m_path.c_str(), kAllocator) {}
+    : m_path(std::move(path)), m_reader(m_path.c_str(), Config::kMallocAllocator) {}
 
 bool TuningFile::Load(Findings& findings) {
     const RetCode rc = m_reader.ReadConfig();
