@@ -11,9 +11,13 @@
 
 namespace {
 
-// A hand-over step of more than this many output pixels between the frame handed out last and
-// this run's path for it is a discontinuity of two solves, eased over the frames to the next run.
-constexpr double kHandOverStepPx = 1.0;
+// Every run's path for the frame handed out last differs from what was handed out: the newer
+// solve saw 2 x calStep more frames. The difference is faded out over this many run intervals
+// (2 x calStep frames each), so a run takes only part of it and the rest is left to the runs
+// after: the handed-out path follows successive solves like a first-order low-pass instead of
+// stepping (measured on the demo clips: the residual at the run rate and at 2-3 Hz drops, most
+// at a 10-frame delay, where consecutive solves differ by about 2 px).
+constexpr int32_t kHandOverRuns = 3;
 
 // Share of an in-between frame's move back inside its margin that its newer neighbour slot takes
 // as well, so the output bends over two frames instead of bumping at one.
@@ -154,16 +158,17 @@ void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStr
     frameInfo& last = ring[RingEntryBack(cur, lastOut)];
     const GyroDataStruct solved = last.m_smoothedCenter;
     const double step[3] = {solved.x - handedOut.x, solved.y - handedOut.y, solved.z - handedOut.z};
-    const double stepPx =
-        std::max(std::fabs(step[0]), std::fabs(step[1])) * last.m_frameStruct.focalLength;
-    if (!(stepPx > kHandOverStepPx)) {
+    if (step[0] == 0.0 && step[1] == 0.0 && step[2] == 0.0) {
         return;  // the two solves join: nothing to smooth
     }
-    // The frames handed out until the next run start from the handed-out frame and reach this
-    // run's path at the run after; the frame handed out keeps its value.
+    // The frames handed out until the next run start from the handed-out frame and head for this
+    // run's path, which they would reach kHandOverRuns run intervals later; the next run starts
+    // again from the frame handed out last. The frame handed out keeps its value, the frames the
+    // next run rewrites before they are handed out keep this run's path.
     last.AcceptSmoothedRotation(handedOut);
-    const int32_t span = std::max(PhaseStep(), 1);
-    for (int32_t k = 1; k < span && lastOut - k >= 0; ++k) {
+    const int32_t runStep = std::max(PhaseStep(), 1);
+    const int32_t span = kHandOverRuns * runStep;
+    for (int32_t k = 1; k <= runStep && lastOut - k >= 0; ++k) {
         frameInfo& frame = ring[RingEntryBack(cur, lastOut - k)];
         const double share = static_cast<double>(span - k) / span;
         GyroDataStruct eased = frame.m_smoothedCenter;

@@ -62,9 +62,9 @@ class V3AlgoInter : public V3Algo {
     void ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mean,
                             const GyroDataStruct& inside);
     // Runs rewrite frames up to delayNum back, so consecutive output frames may come from two
-    // solves. When this run's path for the frame handed out last differs from what was handed
-    // out by a visible step, the difference is faded out linearly over the frames handed out
-    // until the next run (2 x calStep frames) instead of showing as a jump.
+    // solves. The difference between this run's path for the frame handed out last and what was
+    // handed out is faded out linearly over the frames handed out in the next kHandOverRuns run
+    // intervals (2 x calStep frames each) instead of showing as a step.
     void SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut);
 
     V3DATA m_between;  // one-slot window of the in-between frame

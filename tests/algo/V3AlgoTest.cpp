@@ -239,25 +239,51 @@ TEST(V3Algo, FirstFramesTakeFrameZeroAsTheirEarlierNeighbours) {
 }
 
 // Kind 2 writes its solved slots every other frame; each frame in between gets the mean of its
-// two neighbours.
+// two neighbours. The frames handed out until the next run (10 down to 5 back at delay 10, 2 x
+// calStep = 6 frames) instead go from the frame handed out last (11 back, which keeps the value
+// it was handed out with) towards the new path: frame k of them keeps (18 - k) / 18 of the
+// difference, so the new solve is taken over three run intervals instead of in one step.
 TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
     AlgoStream stream(2, PlanD10());
     const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
     const FrameRing& ring = stream.ring;
-    stream.Run(Wobble(), 0, 34);
     const int32_t cur = 34;
+    const int32_t lastOut = 11;
+    stream.Run(Wobble(), 0, cur - 1);
+    const GyroDataStruct handedOut = ring[cur - lastOut].m_smoothedCenter;
+    stream.Run(Wobble(), cur, cur);
     ASSERT_EQ(algorithm->GetPhase(cur), 0);
     const std::vector<GyroDataStruct>& path = algorithm->OutputPath();
     ASSERT_EQ(path.size(), 8u);
-    for (int32_t j = 0; j < 8; ++j) {
-        const GyroDataStruct& a = ring[cur - 2 * j].m_smoothedCenter;
-        EXPECT_EQ(a.x, path[7 - j].x) << j;
-        const GyroDataStruct& c = ring[cur - 2 * j - 2].m_smoothedCenter;
-        const GyroDataStruct& b = ring[cur - 2 * j - 1].m_smoothedCenter;
-        EXPECT_EQ(b.x, 0.5 * (a.x + c.x)) << j;
-        EXPECT_EQ(b.y, 0.5 * (a.y + c.y)) << j;
-        EXPECT_EQ(b.z, 0.5 * (a.z + c.z)) << j;
-        EXPECT_FALSE(ring[cur - 2 * j - 1].m_warpResult.warpX.empty()) << j;
+    // This run's path per frame back: the slots, and the mean of two for the frames between.
+    auto solved = [&](int32_t back) {
+        const GyroDataStruct& a = path[7 - back / 2];
+        if (back % 2 == 0) {
+            return a;
+        }
+        GyroDataStruct mean;
+        const GyroDataStruct& c = path[7 - back / 2 - 1];
+        mean.x = 0.5 * (a.x + c.x);
+        mean.y = 0.5 * (a.y + c.y);
+        mean.z = 0.5 * (a.z + c.z);
+        return mean;
+    };
+    const GyroDataStruct last = solved(lastOut);
+    const double step[3] = {last.x - handedOut.x, last.y - handedOut.y, last.z - handedOut.z};
+    ASSERT_GT(std::fabs(step[0]) + std::fabs(step[1]), 0.0) << "the two solves must differ";
+    for (int32_t back = 0; back < 15; ++back) {
+        SCOPED_TRACE(back);
+        const GyroDataStruct& frame = ring[cur - back].m_smoothedCenter;
+        const GyroDataStruct want = solved(back);
+        const int32_t k = lastOut - back;
+        const double share = back == lastOut ? 1.0 : (k >= 1 && k <= 6 ? (18.0 - k) / 18.0 : 0.0);
+        EXPECT_NEAR(frame.x, want.x - share * step[0], 1e-15);
+        EXPECT_NEAR(frame.y, want.y - share * step[1], 1e-15);
+        EXPECT_NEAR(frame.z, want.z - share * step[2], 1e-15);
+        if (share == 0.0) {
+            EXPECT_EQ(frame.x, want.x);  // untouched: exactly the slot or the mean
+        }
+        EXPECT_FALSE(ring[cur - back].m_warpResult.warpX.empty());
     }
 }
 
