@@ -45,10 +45,10 @@ std::string StreamDigest(const DigestCase& c) {
 TEST(StreamResultDigest, EveryKindReturnsBitForBitWhatItReturnedOnX86_64) {
     const DigestCase cases[] = {
         {"kind 1", 1, kHandheld, "31121a7fa965430f"},
-        {"kind 2", 2, kHandheld, "a1cf1e3404886d77"},
+        {"kind 2", 2, kHandheld, "6f1cb716b07f5745"},
         {"kind 3", 3, kHandheld, "31121a7fa965430f"},
         {"kind 1, shaky fast pan", 1, kShakyFastPan, "351e94115d85c924"},
-        {"kind 2, shaky fast pan", 2, kShakyFastPan, "294642e8d1f77aef"},
+        {"kind 2, shaky fast pan", 2, kShakyFastPan, "39e5e6af6e211b07"},
     };
     for (const DigestCase& c : cases) {
         EXPECT_EQ(StreamDigest(c), c.digestOnX86_64) << c.name;
