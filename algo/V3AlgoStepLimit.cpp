@@ -39,6 +39,11 @@ bool V3Algo::BuildFrameMargin(const frameInfo& frame, FrameMargin& margin) {
     m_between.SamplePath(frame, 0);
     m_between.CopyGeometry(frame, 0);
     const GypArryDataTag& slot = m_between.Data();
+    for (int32_t k = 0; k < 3; ++k) {
+        if (slot.midRot[k].isEmpty()) {
+            return false;  // the one-slot window could not be allocated
+        }
+    }
     m_restriction->InequalityCompressed(margin.rows, margin.bound, slot, 1, ConstraintsMatrix{});
     margin.raw = {slot.midRot[kAxisX].data()[0], slot.midRot[kAxisY].data()[0],
                   slot.midRot[kAxisZ].data()[0]};
