@@ -22,7 +22,9 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         ring[RingEntryBack(cur, j)].AcceptSmoothedRotation(m_outputPath[count - 1 - j]);
     }
     // The newest frame this run leaves as it is: the caller hands it out before the next
-    // run's write-back, and this run's path takes over from it.
+    // run's write-back, and this run's path takes over from it. On the worker this runs under
+    // m_lock; the caller meanwhile only reads frames up to that one (read alongside, never
+    // written here), and the frames moved below are handed out after the next boot's wait.
     const int32_t lastOut = m_delayNum - PhaseStep() + 1;
     if (m_runCount >= 2 && lastOut >= 1 && count <= lastOut && cur - lastOut >= 0) {
         LimitHandedOutSteps(ring, cur, lastOut, ring[RingEntryBack(cur, lastOut)].m_smoothedCenter);
