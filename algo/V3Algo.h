@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "algo/CompressedColumns.h"
 #include "algo/EISAlgo.h"
 #include "algo/NdimArray.h"
 #include "algo/Optimization.h"
@@ -91,6 +92,40 @@ class V3Algo : public EISAlgo {
     // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.
     virtual int32_t PhaseStep() const { return m_frameProcess.calStep; }
 
+    // The frame's own constraint rows and raw path sample (smoothing axes), from a window of
+    // that one frame. False when the frame lacks the geometry to build them.
+    struct FrameMargin {
+        CompressedColumns rows;
+        kolm::NdimArray<double> bound;
+        std::vector<double> raw;
+    };
+    bool BuildFrameMargin(const frameInfo& frame, FrameMargin& margin);
+    // `rotation` for `frame`, moved back inside the frame's own margins where its correction
+    // would take the crop corners past them.
+    GyroDataStruct InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation);
+    static GyroDataStruct InsideMargin(const FrameMargin& margin, const GyroDataStruct& rotation);
+    // Margin use of `rotation` under the frame's rows (MarginUses).
+    static double MarginUse(const FrameMargin& margin, const GyroDataStruct& rotation);
+    // Where the margin binds, the output may not move much more than the camera. Over the frames
+    // handed out until the next run's write-back (PhaseStep() frames after `lastOut`, the frame
+    // `lastOut` back from `cur`, handed out as `handedOut`, which stays),
+    // every step of which one end uses at least kStepLimitMarginUse of its margin (or was moved
+    // by this) is taken back to the camera's own step plus kStepLimitPx (x and y at the image
+    // centre), shared by its two ends when both are still to be handed out; each moved frame
+    // stays inside its margin, which wins. Frames of steps where the margin does not bind are
+    // left bit for bit.
+    void LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
+                             const GyroDataStruct& handedOut);
+    struct StepEnds {
+        const FrameMargin* older;
+        const FrameMargin* newer;
+        double focal;  // pixels per radian at the image centre
+    };
+    // One step between two consecutive frames' rotations brought within the limit (see
+    // LimitHandedOutSteps). True when it was beyond it.
+    static bool LimitStep(const StepEnds& ends, GyroDataStruct& older, GyroDataStruct& newer,
+                          bool olderFixed);
+
     std::shared_ptr<V3DATA> m_data;
     std::atomic<int32_t> osqpRetStatus{1};  // read by the per-frame dump while a run is in flight
     EISV3FrameProcess m_frameProcess{};
@@ -109,4 +144,5 @@ class V3Algo : public EISAlgo {
     bool m_inert = true;          // until a usable frame process is set
     int32_t m_maxWindow;          // largest windowNum the buffers hold
     AlgoRunContext m_runContext;  // the worker's copy of the core's hand-off record
+    V3DATA m_between;             // one-slot window of a single frame's margin rows
 };

@@ -184,10 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Kind 2 solves this shake, with its window slots two frames apart, but
                       // the frames between them and its hand-overs meet the margin.
                       OverMarginCase{2, VehicleShake, kMaxStepExcessPx, nullptr, false},
+                      // Kind 1's step limit where the margin binds, on the running gait.
+                      OverMarginCase{1, RunningShake, kMaxStepExcessPx},
                       OverMarginCase{3, VehicleShake, kMaxStepExcessPx},
                       OverMarginCase{1, VehicleShake, kRelaxedStepExcessPx, "0.8"}),
     [](const auto& info) {
-        return "kind" + std::to_string(info.param.algoType) +
+        // The running gait is kind 2's plain case (its solves fail there); other kinds name it.
+        const bool namesRunning = info.param.motion == RunningShake && info.param.algoType != 2;
+        return "kind" + std::to_string(info.param.algoType) + (namesRunning ? "_running" : "") +
                (info.param.failsSolves ? "" : "_solved") +
                (info.param.marginRelaxStart != nullptr ? "_relaxed" : "");
     });

@@ -47,7 +47,7 @@ TEST(StreamResultDigest, EveryKindReturnsBitForBitWhatItReturnedOnX86_64) {
         {"kind 1", 1, kHandheld, "31121a7fa965430f"},
         {"kind 2", 2, kHandheld, "6f1cb716b07f5745"},
         {"kind 3", 3, kHandheld, "31121a7fa965430f"},
-        {"kind 1, shaky fast pan", 1, kShakyFastPan, "351e94115d85c924"},
+        {"kind 1, shaky fast pan", 1, kShakyFastPan, "2b18d734e95bd1d5"},
         {"kind 2, shaky fast pan", 2, kShakyFastPan, "39e5e6af6e211b07"},
     };
     for (const DigestCase& c : cases) {
