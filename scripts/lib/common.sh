@@ -16,11 +16,19 @@ EIS_DEMO_PACKAGES=(python3 python3-numpy python3-scipy python3-matplotlib python
 EIS_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libtinyxml2-dev:arm64 libsuitesparse-dev:arm64
     libgtest-dev:arm64 libgmock-dev:arm64)
 
+# eis_installed <package>: whether it is installed. A name without an architecture that dpkg
+# finds ambiguous (once the arm64 stage has installed libgtest-dev:arm64 beside the amd64 one) is
+# asked for again as the machine's own architecture's.
+eis_installed() {
+    dpkg -s "$1" >/dev/null 2>&1 ||
+        { [[ "$1" != *:* ]] && dpkg -s "$1:$(dpkg --print-architecture)" >/dev/null 2>&1; }
+}
+
 # eis_ensure_packages [extra packages...]: the build's packages and the given ones.
 eis_ensure_packages() {
     local missing=()
     for pkg in "${EIS_PACKAGES[@]}" "$@"; do
-        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+        eis_installed "$pkg" || missing+=("$pkg")
     done
     if [ "${#missing[@]}" -gt 0 ]; then
         echo "installing: ${missing[*]}"
@@ -36,7 +44,7 @@ eis_ensure_packages() {
 eis_ensure_arm64_packages() {
     local log="$1" missing=()
     for pkg in "${EIS_ARM64_PACKAGES[@]}"; do
-        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+        eis_installed "$pkg" || missing+=("$pkg")
     done
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "installing: ${missing[*]}"
