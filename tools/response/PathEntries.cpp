@@ -1,6 +1,5 @@
 #include "tools/response/PathEntries.h"
 
-
 #include "config/ConfigParse.h"
 #include "config/MallocAllocator.h"
 #include "config/PQKeyedParams.h"
