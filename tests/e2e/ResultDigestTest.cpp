@@ -8,7 +8,6 @@
 #include <string>
 
 #include "tests/e2e/SyntheticStream.h"
-#include "tests/support/Digest.h"
 
 namespace {
 
@@ -30,16 +29,7 @@ std::string StreamDigest(const DigestCase& c) {
     setup.algoType = c.algoType;
     setup.motion = c.motion;
     SyntheticStream stream(setup);
-    EXPECT_EQ(stream.Create(), RC_Success);
-    EXPECT_EQ(stream.Start(), RC_Success);
-    eis::test::Digest digest;
-    for (int k = 0; k < kFrames; ++k) {
-        CalculateWarpInfoResult result{};
-        EXPECT_EQ(stream.Step(result), RC_Success) << "frame " << k;
-        digest.Add(result);
-    }
-    EXPECT_EQ(stream.Stop(), RC_Success);
-    return digest.Hex();
+    return DigestOfStream(stream, kFrames);
 }
 
 TEST(StreamResultDigest, EveryKindReturnsBitForBitWhatItReturnedOnX86_64) {

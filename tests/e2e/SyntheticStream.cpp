@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/Digest.h"
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -173,4 +175,17 @@ uint32_t SyntheticStream::Step(CalculateWarpInfoResult& result, bool streamStop)
     ret = CalculateWarpInfo(m_handle, &request, sizeof(request), &result, sizeof(result));
     ++m_frame;
     return ret;
+}
+
+std::string DigestOfStream(SyntheticStream& stream, int frames) {
+    EXPECT_EQ(stream.Create(), RC_Success);
+    EXPECT_EQ(stream.Start(), RC_Success);
+    eis::test::Digest digest;
+    for (int k = 0; k < frames; ++k) {
+        CalculateWarpInfoResult result{};
+        EXPECT_EQ(stream.Step(result), RC_Success) << "frame " << k;
+        digest.Add(result);
+    }
+    EXPECT_EQ(stream.Stop(), RC_Success);
+    return digest.Hex();
 }

@@ -97,3 +97,7 @@ class SyntheticStream {
     std::vector<GyroData> m_gyro;
     std::vector<OISData_Interf> m_ois;
 };
+
+// Creates and starts the stream, steps it `frames` times and stops it, expecting every call to
+// succeed; returns the digest of every byte of every result record.
+std::string DigestOfStream(SyntheticStream& stream, int frames);

@@ -11,7 +11,6 @@
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/e2e/SyntheticStream.h"
-#include "tests/support/Digest.h"
 
 namespace {
 
@@ -50,16 +49,7 @@ SelectionRun RunStream(bool workflowSwitch, bool keysChange) {
     SelectionRun run;
     {
         SyntheticStream stream(setup);
-        EXPECT_EQ(stream.Create(), RC_Success);
-        EXPECT_EQ(stream.Start(), RC_Success);
-        eis::test::Digest digest;
-        for (int k = 0; k < kFrames; ++k) {
-            CalculateWarpInfoResult result{};
-            EXPECT_EQ(stream.Step(result), RC_Success) << "frame " << k;
-            digest.Add(result);
-        }
-        EXPECT_EQ(stream.Stop(), RC_Success);
-        run.digest = digest.Hex();
+        run.digest = DigestOfStream(stream, kFrames);
     }
     ClearProperty(kWorkflowSwitchProperty);
     const auto lines = capture.Named(eis::platform::kLogDebug);
