@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/base/Log.h"
-#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataInfo.h"
 #include "data/TimeUnit.h"
+#include "dataflow/DataFlow.h"
 
 FeatureInfo::~FeatureInfo() = default;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/base/Log.h"
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/base/Log.h"
 #include "common/bounded/SaturatingCast.h"
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/GyroDataProcess.h"
+#include "dataflow/DataFlow.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // data, crop and pad-free margin.
 #include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
-#include "core/dataflow/DataFlow.h"
 #include "data/SatDataStruct.h"
 #include "data/SharedRecordUtil.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/CropStrategyRegistry.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/FeatureInfo.h"

@@ -4,7 +4,7 @@
 
 #include "common/base/Log.h"
 #include "common/bounded/SaturatingCast.h"
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/frame/FrameInfo.h"
 

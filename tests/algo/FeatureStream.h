@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/Point2.h"
 #include "geometry/frame/FrameRing.h"
 

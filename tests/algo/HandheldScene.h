@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/frame/FrameRing.h"
 
 class GyroDataProcess;

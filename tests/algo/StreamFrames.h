@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/GyroSample.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/frame/FrameRing.h"
 
 // Angular rates (rad/s) about x, y and z at a sample time (us).

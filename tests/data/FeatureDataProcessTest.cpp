@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
+#include "dataflow/DataFlow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 
 #include <gtest/gtest.h>
 

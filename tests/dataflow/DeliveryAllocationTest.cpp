@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/dataflow/SampleRecordPool.h"
+#include "dataflow/SampleRecordPool.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/GyroOisFlow.h"
 

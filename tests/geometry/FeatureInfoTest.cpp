@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/base/Switches.h"
-#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/FeatureInfo.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/FovCompensate.h"
 #include "tests/geometry/FakeProcessor.h"
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/FeatureDataProcess.h"
 #include "data/GyroDataProcess.h"
 #include "data/SatDataProcess.h"
 #include "data/SensorConfig.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/FeatureInfo.h"
 #include "geometry/frame/FrameInfo.h"
 #include "platform/AndroidLog.h"

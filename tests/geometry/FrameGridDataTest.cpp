@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
 #include "tests/geometry/FakeProcessor.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/GyroDataProcess.h"
 #include "data/GyroSample.h"
 #include "data/SensorConfig.h"
+#include "dataflow/DataFlow.h"
 #include "platform/TestSeams.h"
 #include "tests/geometry/WarpFrameFixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/base/Switches.h"
-#include "core/dataflow/DataFlow.h"
+#include "dataflow/DataFlow.h"
 #include "geometry/LensDistortion.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/dataflow/DataFlow.h"
 #include "data/GyroDataProcess.h"
 #include "data/OisDataProcess.h"
 #include "data/SensorConfig.h"
+#include "dataflow/DataFlow.h"
 #include "platform/TestSeams.h"
 
 // Gyro samples `sampleInterval` apart in ticks of `timeLevel`, without motion tuning (the
