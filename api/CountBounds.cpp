@@ -1,6 +1,6 @@
 #include "api/CountBounds.h"
 
-#include "api/WarpInfoParamCheck.h"
+#include "api/PackCounts.h"
 #include "common/base/Log.h"
 
 namespace {

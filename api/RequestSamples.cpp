@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "api/WarpInfoParamCheck.h"
+#include "api/PackCounts.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "api/WarpInfoParamCheck.h"
 
-#include <algorithm>
-
 #include "api/CountBounds.h"
+#include "api/PackCounts.h"
 #include "api/RequestValueCheck.h"
 #include "api/SampleValueCheck.h"
 #include "common/base/Log.h"
@@ -206,16 +205,6 @@ RetCode CheckSatPack(const SatDataPack& pack) {
 }
 
 }  // namespace
-
-int32_t PackCount(uint64_t dataArrayLen) {
-    return static_cast<int32_t>(static_cast<uint32_t>(dataArrayLen & 0xffffffffu));
-}
-
-int32_t FeaturePointCount(const FeatureFrame& frame) {
-    // Copied out first: the packed field may sit at any address, so no reference may bind to it.
-    const int32_t pointCount = frame.pointCount;
-    return std::clamp<int32_t>(pointCount, 0, EIS_FEATURE_MAX_POINTS);
-}
 
 RetCode CheckCalculateWarpInfoParam(const CalculateWarpInfoParam* param) {
     if (param == nullptr) {
