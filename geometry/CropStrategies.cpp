@@ -1,10 +1,8 @@
 #include "geometry/CropStrategies.h"
 
 #include <cmath>
-#include <memory>
 
 #include "common/base/Log.h"
-#include "geometry/CropStrategyRegistry.h"
 #include "geometry/DivideGuard.h"
 
 int cropInfoByzoomWithScale::calculateCropResolution(CropStruct& window) {
@@ -28,22 +26,3 @@ int cropInfoByzoomWithScale::calculatePixelFactor(const CropStruct& crop, float&
     PixelFactorsFromWindow(crop, pixelFactorOutX, pixelFactorOutY);
     return 0;
 }
-
-namespace {
-
-template <typename Strategy>
-struct StrategyRegistration {
-    explicit StrategyRegistration(int32_t key) {
-        CropStrategyRegistry::Global().Register(key, std::make_shared<Strategy>());
-    }
-};
-
-const StrategyRegistration<cropInfoByresolution> kByResolution(0);
-const StrategyRegistration<cropInfoByzoomRatio> kByZoomRatio(1);
-const StrategyRegistration<cropInfoByzoomWithScale> kByZoomWithScale(2);
-const StrategyRegistration<cropInfoBycropRatio> kByCropRatio(3);
-const StrategyRegistration<cropInfoBycropWithScale> kByCropWithScale(4);
-
-}  // namespace
-
-void LinkCropStrategies() {}

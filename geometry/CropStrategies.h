@@ -1,5 +1,5 @@
 // The crop strategies, one process-wide instance each, registered under their crop mode while the
-// library is loaded. Only the zoom-with-scale strategy changes anything.
+// library is loaded (CropStrategyRegistry.cpp). Only the zoom-with-scale strategy changes anything.
 #pragma once
 
 #include "geometry/CropInfo.h"
@@ -18,7 +18,3 @@ class cropInfoByzoomWithScale : public cropInfo {
 
 class cropInfoBycropRatio : public cropInfo {};      // crop mode 3
 class cropInfoBycropWithScale : public cropInfo {};  // crop mode 4
-
-// Referenced by the registry lookup so that the registrations of the strategies are always linked
-// in with it, also from a static library.
-void LinkCropStrategies();
