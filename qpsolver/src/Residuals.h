@@ -1,10 +1,9 @@
 // Primal and dual residuals of the current iterate, in the units the termination test uses,
-// plus the scaled-space ratios that drive the rho adaptation.
+// plus the scaled-space ratios that drive the rho adaptation. The workspace holds one; they are
+// evaluated by UpdateResiduals (ResidualUpdate.h).
 #pragma once
 
 #include "qpsolver/include/osqp.h"
-
-struct OSQPSolverState;
 
 namespace eis::qp {
 
@@ -19,9 +18,5 @@ struct Residuals {
     c_float dualScaled = 0.0;
     c_float dualRefScaled = 0.0;
 };
-
-// Evaluates the residuals of the current iterate; also writes info->pri_res, info->dua_res and
-// info->iter = iter.
-void UpdateResiduals(OSQPSolverState& s, c_int iter);
 
 }  // namespace eis::qp

@@ -2,7 +2,7 @@
 #include "qpsolver/include/osqp.h"
 #include "qpsolver/src/AdmmStep.h"
 #include "qpsolver/src/CscOps.h"
-#include "qpsolver/src/Residuals.h"
+#include "qpsolver/src/ResidualUpdate.h"
 #include "qpsolver/src/Rho.h"
 #include "qpsolver/src/SolverState.h"
 #include "qpsolver/src/Status.h"

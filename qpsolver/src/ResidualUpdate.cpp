@@ -1,9 +1,10 @@
-#include "qpsolver/src/Residuals.h"
+#include "qpsolver/src/ResidualUpdate.h"
 
 #include <cmath>
 
 #include "qpsolver/src/ConstraintProducts.h"
 #include "qpsolver/src/CscOps.h"
+#include "qpsolver/src/Residuals.h"
 #include "qpsolver/src/SolverState.h"
 
 namespace eis::qp {
