@@ -1,6 +1,6 @@
 // Sensor data manager: maps a data key to its processor and delivers staged configurations
 // (once, at start) and sample batches (every frame) to it. Data of a key without a processor
-// is dropped silently.
+// is dropped silently. Readers of processed data see it only as a SampleSource.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "data/DataKey.h"
 #include "data/DataKinds.h"
 #include "data/DataProcess.h"
+#include "data/SampleSource.h"
 #include "data/SharedRecordUtil.h"
 
 struct PendingItem {
@@ -19,7 +20,7 @@ struct PendingItem {
     SharedRecord config;                // may be empty
 };
 
-class DataFlow {
+class DataFlow final : public SampleSource {
   public:
     // Keeps the first processor registered under a key; a later one is released.
     void RegisterProcessor(const std::shared_ptr<dataProcess>& processor, DataKey dataKey);
@@ -28,8 +29,7 @@ class DataFlow {
     void DispatchConfigs();
     // Per staged item: PrepareData once, then PushData per sample in list order.
     void DispatchSamples();
-    // The processor registered under `dataKey`, or empty.
-    std::shared_ptr<dataProcess> FindProcessor(DataKey dataKey) const;
+    std::shared_ptr<dataProcess> FindProcessor(DataKey dataKey) const override;
 
     size_t PendingCount() const { return m_pendingCount; }
 
@@ -37,17 +37,6 @@ class DataFlow {
     template <typename Sample>
     void StageSamples(const std::vector<std::shared_ptr<Sample>>& samples) {
         NextItem(SampleKind<Sample>::kKey).samples.assign(samples.begin(), samples.end());
-    }
-
-    // Asks the processor of the record's kind with `record` as the query; the answer replaces
-    // `record`. Returns the processor's 0/1, or 1 when no processor handles the kind.
-    template <typename Record>
-    int32_t FetchData(uint32_t key, Record& record) const {
-        std::shared_ptr<dataProcess> processor = FindProcessor(LookupKind<Record>::kKey);
-        if (processor == nullptr) {
-            return 1;
-        }
-        return FetchRecord(*processor, key, record);
     }
 
   private:

@@ -5,8 +5,8 @@
 
 #include "common/base/Log.h"
 #include "data/FeatureDataInfo.h"
+#include "data/SampleSource.h"
 #include "data/TimeUnit.h"
-#include "dataflow/DataFlow.h"
 
 FeatureInfo::~FeatureInfo() = default;
 
@@ -59,7 +59,7 @@ int32_t CornerMargin(const std::vector<Point2f>& corners, int32_t pad, int32_t s
 
 }  // namespace
 
-int FeatureInfo::FetchFeatureData(const DataFlow& dataManager, int64_t frameTime,
+int FeatureInfo::FetchFeatureData(const SampleSource& source, int64_t frameTime,
                                   const CropStruct& crop) {
     if (disFlag == 0) {
         return 0;
@@ -69,7 +69,7 @@ int FeatureInfo::FetchFeatureData(const DataFlow& dataManager, int64_t frameTime
     FeatureDataInfo query;
     query.timeStamp = frameTime;
     // Without a stored sample the query comes back with its empty point list.
-    dataManager.FetchData(kFeatureLookupKey, query);
+    source.FetchData(kFeatureLookupKey, query);
     for (const FeaturePointRecord& pair : query.featurePoints) {
         m_curPoints.push_back({pair.curX, pair.curY, pair.curW});
         m_prePoints.push_back({pair.preX, pair.preY, pair.preW});

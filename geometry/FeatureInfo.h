@@ -12,7 +12,7 @@
 #include "geometry/Point2.h"
 #include "geometry/Point3.h"
 
-class DataFlow;
+class SampleSource;
 
 class FeatureInfo : public PadFree {
   public:
@@ -21,7 +21,7 @@ class FeatureInfo : public PadFree {
 
     // When disFlag is set: the pairs stored for `frameTime` (microseconds; none gives empty
     // lists), and the margin shares and filter thresholds of `crop`. Returns 0.
-    int FetchFeatureData(const DataFlow& dataManager, int64_t frameTime, const CropStruct& crop);
+    int FetchFeatureData(const SampleSource& source, int64_t frameTime, const CropStruct& crop);
     // m_featureDiff from the warped lists, through the absolute, deviation and count stages.
     // Returns 0.
     int featureDataFilter();

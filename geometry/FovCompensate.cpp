@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/base/Log.h"
-#include "dataflow/DataFlow.h"
+#include "data/SampleSource.h"
 #include "geometry/DivideGuard.h"
 
 namespace {
@@ -16,14 +16,14 @@ FovCompensate::FovCompensate() {
     fovcInfo.maxFactor = 1.0f;
 }
 
-int FovCompensate::FetchFovcInfo(const DataFlow& dataManager, int64_t frameTime) {
+int FovCompensate::FetchFovcInfo(const SampleSource& source, int64_t frameTime) {
     if (flagFovc == 0) {
         return 0;
     }
     FovcInfo query = fovcInfo;
     query.timeStamp = frameTime;
     fovcInfo.timeStamp = frameTime;
-    if (dataManager.FetchData(kFovcLookupKey, query) == 0) {
+    if (source.FetchData(kFovcLookupKey, query) == 0) {
         fovcInfo = query;
     }
     return 0;

@@ -8,7 +8,7 @@
 #include "geometry/CropInfo.h"
 #include "geometry/PadFree.h"
 
-class DataFlow;
+class SampleSource;
 
 class FovCompensate : public PadFree, public cropInfo {
   public:
@@ -16,7 +16,7 @@ class FovCompensate : public PadFree, public cropInfo {
 
     // When enabled: asks the data manager for the focus record of `frameTime` (microseconds);
     // without one the previous record stays. Returns 0.
-    int FetchFovcInfo(const DataFlow& dataManager, int64_t frameTime);
+    int FetchFovcInfo(const SampleSource& source, int64_t frameTime);
     // m_fovcFactor = 1 / g, g falling from 1 + maxFactor at the start of the move to 1 at its
     // end. Returns 0.
     int calculateFovcFactor();

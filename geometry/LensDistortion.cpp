@@ -6,7 +6,7 @@
 
 #include "common/base/Log.h"
 #include "common/bounded/SaturatingCast.h"
-#include "dataflow/DataFlow.h"
+#include "data/SampleSource.h"
 #include "geometry/DivideGuard.h"
 
 namespace {
@@ -101,7 +101,7 @@ bool AnyRowPosition(int32_t width, Visit&& visit) {
 
 }  // namespace
 
-void LensDistortion::FillLdcTableInfo(const DataFlow& dataManager, const CropStruct& crop,
+void LensDistortion::FillLdcTableInfo(const SampleSource& source, const CropStruct& crop,
                                       const FrameStruct& frame) {
     if (ldcFlag == 0) {
         return;
@@ -110,7 +110,7 @@ void LensDistortion::FillLdcTableInfo(const DataFlow& dataManager, const CropStr
     LdcStruct table;
     table.lensId = lensId;
     bool found = false;
-    const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(kDataKeyLdc);
+    const std::shared_ptr<dataProcess> processor = source.FindProcessor(kDataKeyLdc);
     std::shared_ptr<LdcStruct> query = MakeSharedRecord(table);
     if (processor != nullptr && query != nullptr) {
         SharedRecord result = query;

@@ -11,7 +11,7 @@
 #include "geometry/PadFree.h"
 #include "geometry/Point2.h"
 
-class DataFlow;
+class SampleSource;
 
 // What a mapped point did, by LensDistortionCorrection mode.
 enum LdcMode : int {
@@ -32,7 +32,7 @@ class LensDistortion : public PadFree, public cropInfo {
   public:
     // Takes the frame lens's table from the data manager (or none) and, unless the flag closes
     // the FOV part (3 or 4), derives srcFovDiff and padFreeDiff from it.
-    void FillLdcTableInfo(const DataFlow& dataManager, const CropStruct& crop,
+    void FillLdcTableInfo(const SampleSource& source, const CropStruct& crop,
                           const FrameStruct& frame);
     // Writes the offset (corrected - input) of `point` to `out`. Returns 0 (also when the table
     // or crop leaves nothing to map, with `out` untouched), -1 for a missing argument, and in

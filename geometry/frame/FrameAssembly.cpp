@@ -2,9 +2,9 @@
 // data, crop and pad-free margin.
 #include "common/base/Log.h"
 #include "common/bounded/BoundedMemory.h"
+#include "data/SampleSource.h"
 #include "data/SatDataStruct.h"
 #include "data/SharedRecordUtil.h"
-#include "dataflow/DataFlow.h"
 #include "geometry/CropStrategyRegistry.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/FeatureInfo.h"
@@ -94,13 +94,13 @@ int frameInfo::InitialControlFlag(const ControlFlags& flags) {
     return 0;
 }
 
-void frameInfo::FetchSatMatrix(const DataFlow& dataManager, int64_t frameTime) {
+void frameInfo::FetchSatMatrix(const SampleSource& source, int64_t frameTime) {
     const double time = static_cast<double>(frameTime);
     m_satInfo->timeStamp = time;
     if (satFlag != 0) {
         SatDataStruct query;
         query.timeStamp = time;
-        if (dataManager.FetchData(kSatLookupKey, query) == 0) {
+        if (source.FetchData(kSatLookupKey, query) == 0) {
             m_satInfo->timeStamp = query.timeStamp;
             std::copy(std::begin(query.satMatrix), std::end(query.satMatrix),
                       m_satInfo->satMatrix.begin());
@@ -111,7 +111,7 @@ void frameInfo::FetchSatMatrix(const DataFlow& dataManager, int64_t frameTime) {
     m_satInfo->satMatrix = kIdentity3;
 }
 
-int frameInfo::AcceptSensorData(const DataFlow& dataManager,
+int frameInfo::AcceptSensorData(const SampleSource& source,
                                 const std::shared_ptr<const FrameStruct>& frameParam,
                                 const std::shared_ptr<const CropStruct>& cropParam) {
     if (!HasObject(frameParam && cropParam, "frame or crop parameter", __func__) ||
@@ -120,10 +120,10 @@ int frameInfo::AcceptSensorData(const DataFlow& dataManager,
         return 1;
     }
     const int64_t frameTime = frameParam->frameTime;
-    FetchSatMatrix(dataManager, frameTime);
-    m_fovCompensate->FetchFovcInfo(dataManager, frameTime);
-    m_lensDistortion->FillLdcTableInfo(dataManager, *cropParam, *frameParam);
-    m_featureInfo->FetchFeatureData(dataManager, frameTime, *cropParam);
+    FetchSatMatrix(source, frameTime);
+    m_fovCompensate->FetchFovcInfo(source, frameTime);
+    m_lensDistortion->FillLdcTableInfo(source, *cropParam, *frameParam);
+    m_featureInfo->FetchFeatureData(source, frameTime, *cropParam);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/base/Log.h"
 #include "common/bounded/SaturatingCast.h"
-#include "dataflow/DataFlow.h"
+#include "data/SampleSource.h"
 #include "geometry/DivideGuard.h"
 #include "geometry/frame/FrameInfo.h"
 
@@ -31,13 +31,13 @@ void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record,
 
 }  // namespace
 
-int frameInfo::FindGyroGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset) {
+int frameInfo::FindGyroGridData(const SampleSource& source, int32_t dataType, int32_t offset) {
     if (!m_gridInfo) {
         EIS_LOGE("frameInfo: grid of the frame is missing");
         return 1;
     }
     m_gyroGrid.clear();
-    const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(dataType);
+    const std::shared_ptr<dataProcess> processor = source.FindProcessor(dataType);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         GyroDataStruct record;
         record.timeStamp = RowTime(*m_gridInfo, row, offset);
@@ -50,7 +50,7 @@ int frameInfo::FindGyroGridData(const DataFlow& dataManager, int32_t dataType, i
     return 0;
 }
 
-int frameInfo::FindOisGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset) {
+int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int32_t offset) {
     if (oisFlag == 0) {
         return 0;
     }
@@ -60,7 +60,7 @@ int frameInfo::FindOisGridData(const DataFlow& dataManager, int32_t dataType, in
     }
     // Rows are refilled in place: their value lists keep their capacity from frame to frame.
     m_oisGrid.resize(static_cast<size_t>(std::max(m_gridInfo->gridHnum, 0)));
-    const std::shared_ptr<dataProcess> processor = dataManager.FindProcessor(dataType);
+    const std::shared_ptr<dataProcess> processor = source.FindProcessor(dataType);
     const double zoom = EIS_GUARD_DIVISOR(static_cast<double>(m_padFree->zoomFactor));
     // OIS values to source-image pixels of the band the image uses.
     const double oisFactor = kOisUnitsPerPixel * m_padFree->srcW / zoom;

@@ -24,8 +24,8 @@
 #include "geometry/WarpInfo.h"
 #include "geometry/WarpResult.h"
 
-class DataFlow;
 class FeatureInfo;
+class SampleSource;
 
 // The six control flags of a frame, in this order.
 enum ControlFlagIndex : size_t {
@@ -65,7 +65,7 @@ class frameInfo {
     // could not be made (the old one stays).
     int InitialControlFlag(const ControlFlags& flags);
     // Alignment matrix, focus record, distortion table and feature pairs of the frame.
-    int AcceptSensorData(const DataFlow& dataManager,
+    int AcceptSensorData(const SampleSource& source,
                          const std::shared_ptr<const FrameStruct>& frameParam,
                          const std::shared_ptr<const CropStruct>& cropParam);
     // The crop, with the window and pixel factors from the crop mode's strategy (skipped for a
@@ -79,12 +79,12 @@ class frameInfo {
     // Grid and row timing, unwarped grid positions, and the timing rescaled to the image band.
     int AcceptFrameInfo(const std::shared_ptr<const FrameStruct>& frameParam);
     // Per-row gyro and OIS samples and their values at the image centre row.
-    int AcceptGridData(const DataFlow& dataManager);
+    int AcceptGridData(const SampleSource& source);
 
     // FrameGridData.cpp: row samples, one gyro (OIS) record per grid row at the row's time plus
     // `offset` (us).
-    int FindGyroGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
-    int FindOisGridData(const DataFlow& dataManager, int32_t dataType, int32_t offset);
+    int FindGyroGridData(const SampleSource& source, int32_t dataType, int32_t offset);
+    int FindOisGridData(const SampleSource& source, int32_t dataType, int32_t offset);
 
     // FrameFeature.cpp: the feature path.
     // Feature displacement of this frame against the previous frame `previous`, whose warp
@@ -160,7 +160,7 @@ class frameInfo {
     bool HasWarpObjects(const char* function) const;
     bool HasObject(bool present, const char* what, const char* function) const;
     // FrameAssembly.cpp
-    void FetchSatMatrix(const DataFlow& dataManager, int64_t frameTime);
+    void FetchSatMatrix(const SampleSource& source, int64_t frameTime);
     // FrameTiming.cpp
     void FillReferenceGrid();
     void AcceptCenterValues();

@@ -93,12 +93,12 @@ int frameInfo::AcceptFrameInfo(const std::shared_ptr<const FrameStruct>& framePa
     return 0;
 }
 
-int frameInfo::AcceptGridData(const DataFlow& dataManager) {
+int frameInfo::AcceptGridData(const SampleSource& source) {
     if (!HasObject(m_gridInfo && m_cropInfo, "grid or crop object", __func__)) {
         return 1;
     }
-    FindGyroGridData(dataManager, kDataKeyGyro, m_frameStruct.gyroOffset);
-    FindOisGridData(dataManager, kDataKeyOis, m_frameStruct.oisOffset);
+    FindGyroGridData(source, kDataKeyGyro, m_frameStruct.gyroOffset);
+    FindOisGridData(source, kDataKeyOis, m_frameStruct.oisOffset);
     AcceptCenterValues();
     return 0;
 }
