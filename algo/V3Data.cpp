@@ -1,9 +1,8 @@
 #include "algo/V3Data.h"
 
-#include <cmath>
-
 #include "common/base/Log.h"
 #include "common/bounded/SaturatingCast.h"
+#include "geometry/RowBlend.h"
 
 namespace {
 
@@ -18,28 +17,10 @@ void WriteAt(kolm::NdimArray<T>& row, int32_t k, T value) {
     }
 }
 
-// Neighbouring grid records of fractional row t and their weights; indexes are clamped into
-// the list so a row outside the grid takes the nearest record.
-struct RowBlend {
-    size_t lo;
-    size_t hi;
-    float wLo;
-    float wHi;
-};
-
-RowBlend BlendAt(float t, size_t count) {
-    float f = std::floor(t);
-    RowBlend blend{0, 0, f + 1.0f - t, t - f};
-    auto clampIndex = [count](float index) {
-        if (!(index > 0.0f)) {
-            return size_t{0};
-        }
-        size_t i = static_cast<size_t>(index);
-        return i < count ? i : count - 1;
-    };
-    blend.lo = clampIndex(f);
-    blend.hi = clampIndex(f + 1.0f);
-    return blend;
+// The grid records around image row `row`: weights in single precision, a row beyond the grid
+// blending the end record with itself.
+RowBlend BlendAt(float rowCoord, size_t count) {
+    return BlendRows(rowCoord, count, RowClamp::kIndices, WeightPrecision::kSingle);
 }
 
 struct Triple {
@@ -58,11 +39,10 @@ Triple SampleGyro(const frameInfo& frame, float row) {
     if (grid.empty()) {
         return Triple{0.0, 0.0, 0.0};
     }
-    RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
-    const GyroDataStruct& lo = grid[b.lo];
-    const GyroDataStruct& hi = grid[b.hi];
-    return Triple{lo.x * b.wLo + hi.x * b.wHi, lo.y * b.wLo + hi.y * b.wHi,
-                  lo.z * b.wLo + hi.z * b.wHi};
+    const RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
+    const GyroDataStruct& lo = grid[b.lower];
+    const GyroDataStruct& hi = grid[b.upper];
+    return Triple{b.Mix(lo.x, hi.x), b.Mix(lo.y, hi.y), b.Mix(lo.z, hi.z)};
 }
 
 double ValueOf(const OisDataStruct& record, size_t v) {
@@ -75,10 +55,10 @@ Triple SampleOis(const frameInfo& frame, float row) {
     if (grid.empty()) {
         return Triple{0.0, 0.0, 0.0};
     }
-    RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
+    const RowBlend b = BlendAt(RowCoord(frame, row), grid.size());
     double v[3];
     for (size_t i = 0; i < 3; ++i) {
-        v[i] = ValueOf(grid[b.lo], i) * b.wLo + ValueOf(grid[b.hi], i) * b.wHi;
+        v[i] = b.Mix(ValueOf(grid[b.lower], i), ValueOf(grid[b.upper], i));
     }
     return Triple{v[0], v[1], v[2]};
 }

@@ -170,7 +170,8 @@ class frameInfo {
     RotationDelta RowDelta(size_t row, int mode) const;
     Point2f WarpPoint(const std::vector<Matrix3>& rows, const GridWarpGeometry& grid, float x,
                       float y, bool rowOffsetsOn, bool ers) const;
-    Point2d RowOffsetAt(float rowCoord, int32_t rows) const;
+    // The feature path's row offset at fractional grid row `rowCoord`.
+    Point2d RowOffsetAt(float rowCoord) const;
     Matrix3 FrameMatrixOf(bool rowOffsetsOn) const;
     // FrameCorners.cpp
     void CopyResultGeometry(WarpResult& result) const;

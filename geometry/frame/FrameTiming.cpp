@@ -1,6 +1,5 @@
 // Frame timing and the per-row samples of a frame: grid set-up, unwarped grid positions, timing
 // rescaled to the image band, and the gyro and OIS values at the image centre row.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -10,27 +9,10 @@
 #include "data/DataKey.h"
 #include "data/DataStatus.h"
 #include "data/TimeUnit.h"
+#include "geometry/RowBlend.h"
 #include "geometry/frame/FrameInfo.h"
 
 namespace {
-
-// The two rows around fractional row `coord` and their weights, indices clamped into the list.
-struct RowBlend {
-    size_t lower;
-    size_t upper;
-    double lowerWeight;
-    double upperWeight;
-};
-
-RowBlend BlendAt(float coord, size_t rows) {
-    const float r0 = std::floor(coord);
-    const float r1 = r0 + 1.0f;
-    const auto clampRow = [rows](float r) {
-        return static_cast<size_t>(std::clamp(r, 0.0f, static_cast<float>(rows - 1)));
-    };
-    return {clampRow(r0), clampRow(r1), static_cast<double>(r1 - coord),
-            static_cast<double>(coord - r0)};
-}
 
 // dataStatus of a value blended from two rows: theirs when they agree.
 int32_t StatusOf(int32_t a, int32_t b) {
@@ -108,12 +90,14 @@ void frameInfo::AcceptCenterValues() {
         return;
     }
     const float centerRow = m_gridInfo->GetRowCoord(m_cropInfo->cropData.srcH * 0.5f);
-    const RowBlend blend = BlendAt(centerRow, m_gyroGrid.size());
+    // Weights in single precision, as the smoothing window samples the same rows.
+    const RowBlend blend =
+        BlendRows(centerRow, m_gyroGrid.size(), RowClamp::kIndices, WeightPrecision::kSingle);
     const GyroDataStruct& g0 = m_gyroGrid[blend.lower];
     const GyroDataStruct& g1 = m_gyroGrid[blend.upper];
-    m_centerGyro.x = g0.x * blend.lowerWeight + g1.x * blend.upperWeight;
-    m_centerGyro.y = g0.y * blend.lowerWeight + g1.y * blend.upperWeight;
-    m_centerGyro.z = g0.z * blend.lowerWeight + g1.z * blend.upperWeight;
+    m_centerGyro.x = blend.Mix(g0.x, g1.x);
+    m_centerGyro.y = blend.Mix(g0.y, g1.y);
+    m_centerGyro.z = blend.Mix(g0.z, g1.z);
     m_centerGyro.dataStatus = StatusOf(g0.dataStatus, g1.dataStatus);
     if (oisFlag == 0 || m_oisGrid.size() != m_gyroGrid.size()) {
         return;
@@ -125,7 +109,7 @@ void frameInfo::AcceptCenterValues() {
         return k < row.data.size() ? row.data[k] : 0.0;
     };
     for (size_t k = 0; k < m_centerOis.data.size(); ++k) {
-        m_centerOis.data[k] = value(o0, k) * blend.lowerWeight + value(o1, k) * blend.upperWeight;
+        m_centerOis.data[k] = blend.Mix(value(o0, k), value(o1, k));
     }
     m_centerOis.dataStatus = StatusOf(o0.dataStatus, o1.dataStatus);
 }

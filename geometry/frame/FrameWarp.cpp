@@ -5,6 +5,7 @@
 
 #include "common/base/Log.h"
 #include "geometry/DivideGuard.h"
+#include "geometry/RowBlend.h"
 #include "geometry/frame/FrameInfo.h"
 
 namespace {
@@ -138,14 +139,13 @@ int frameInfo::BuildRowRotations(std::vector<Matrix3>& rows, std::vector<Matrix3
     return 0;
 }
 
-Point2d frameInfo::RowOffsetAt(float rowCoord, int32_t rows) const {
-    const float clamped = std::clamp(rowCoord, 0.0f, static_cast<float>(std::max(rows - 1, 0)));
-    const int32_t last = static_cast<int32_t>(m_rowOffsets.size()) - 1;
-    const int32_t lower = static_cast<int32_t>(std::floor(clamped));
-    const Point2d& a = m_rowOffsets[static_cast<size_t>(std::clamp(lower, 0, last))];
-    const Point2d& b = m_rowOffsets[static_cast<size_t>(std::clamp(lower + 1, 0, last))];
-    const double t = clamped - static_cast<float>(lower);
-    return {a.x * (1.0 - t) + b.x * t, a.y * (1.0 - t) + b.y * t};
+Point2d frameInfo::RowOffsetAt(float rowCoord) const {
+    // A point beyond the grid takes the end row's offset whole.
+    const RowBlend blend =
+        BlendRows(rowCoord, m_rowOffsets.size(), RowClamp::kRow, WeightPrecision::kDouble);
+    const Point2d& a = m_rowOffsets[blend.lower];
+    const Point2d& b = m_rowOffsets[blend.upper];
+    return {blend.Mix(a.x, b.x), blend.Mix(a.y, b.y)};
 }
 
 Point2f frameInfo::WarpPoint(const std::vector<Matrix3>& rows, const GridWarpGeometry& grid,
@@ -155,7 +155,7 @@ Point2f frameInfo::WarpPoint(const std::vector<Matrix3>& rows, const GridWarpGeo
         if (rowOffsetsOn && !m_rowOffsets.empty()) {
             const float rowCoord =
                 (y + grid.srcH / 2.0f + grid.offsetY) / EIS_GUARD_DIVISOR(grid.stepY);
-            const Point2d offset = RowOffsetAt(rowCoord, grid.rows);
+            const Point2d offset = RowOffsetAt(rowCoord);
             x = static_cast<float>(x - offset.x);
             y = static_cast<float>(y - offset.y);
         }
