@@ -145,9 +145,11 @@ def evaluate(setup, number, values, writes):
     if not setup.get("keep_replays"):
         for scratch in ("replay", "work", "logs"):
             shutil.rmtree(os.path.join(folder, scratch), ignore_errors=True)
-    # A searched delay is paid for in latency: the lag objective then counts the output delay.
-    latency_ms = (1000.0 * delay / setup["logs"][0]["fps"]
-                  if setup.get("lag_with_delay") and delay is not None else 0.0)
+    # A searched delay is paid for in latency: the lag objective then counts the output delay
+    # (the log's own for the input tuning).
+    first = setup["logs"][0]
+    latency_ms = (1000.0 * (first["delay"] if delay is None else delay) / first["fps"]
+                  if setup.get("lag_with_delay") else 0.0)
     objectives, constraints, usable = summarise(setup, scores, latency_ms)
     return {"number": number, "values": values, "logs": scores, "objectives": objectives,
             "constraints": constraints, "usable": usable,

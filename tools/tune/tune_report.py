@@ -39,6 +39,8 @@ def trial_name(result):
 
 
 def values_text(values):
+    if not values:
+        return "the input tuning's"
     return ", ".join("%s %s" % (k, ("%g" % v)) for k, v in sorted(values.items()))
 
 

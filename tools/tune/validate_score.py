@@ -4,11 +4,13 @@ synthetic log, the residual jitter the fast score gives and the one the report m
 rendered frames (the report's renderer, warp, tracker and figures, its library row), and the
 rank correlation (Spearman) of the two over the tunings of each log and over all pairs.
 
-    validate_score.py LOG_DIR... --out OUT [--tunings N] [--build DIR] [--jobs J]
+    validate_score.py LOG_DIR... --out OUT [--tunings N] [--from-search TUNE_OUT] [--build DIR]
+                      [--jobs J]
 
 The tunings are the sample tuning's PathSmooth3D weights scaled from nearly raw to very stiff
-(the difference weights times factors spread on a log scale), written into copies of tuning/.
-OUT receives validation.md and validation.json.
+(the difference weights times factors spread on a log scale), written into copies of tuning/;
+or, with --from-search, N trials of an eis_tune search (its OUT/trials/NNNN/tuning folders,
+evenly spread over the trial numbers). OUT receives validation.md and validation.json.
 """
 
 import argparse
@@ -61,7 +63,7 @@ def pixel_jitter(log_dir, replay_dir):
 
 def scaled_tunings(tuning_dir, pq_line, out_dir, count):
     """`count` copies of the tuning with the difference weights of the entry at `pq_line` scaled
-    by factors spread on a log scale; [(factor, folder)]."""
+    by factors spread on a log scale; [(label, folder)]."""
     with open(os.path.join(tuning_dir, "param_pq.xml"), encoding="utf-8") as f:
         text = f.read()
     refs = [tuning_text.ValueRef("param_pq.xml", "PathSmooth3D", pq_line, w + a + "3D")
@@ -74,8 +76,16 @@ def scaled_tunings(tuning_dir, pq_line, out_dir, count):
         trial.write_tuning({"tuning_dir": tuning_dir}, folder,
                            {"param_pq.xml": [(r.section, r.line, r.item, v)
                                              for r, v in values.items()]})
-        made.append((float(factor), folder))
+        made.append(("x%.3g" % factor, folder))
     return made
+
+
+def search_tunings(search_out, count):
+    """`count` trial tunings of an eis_tune search, evenly spread over its trials."""
+    trials = sorted(d for d in os.listdir(os.path.join(search_out, "trials")) if d.isdigit())
+    picks = sorted(set(np.linspace(0, len(trials) - 1, count).round().astype(int).tolist()))
+    return [("trial %d" % int(trials[k]), os.path.join(search_out, "trials", trials[k], "tuning"))
+            for k in picks]
 
 
 def measure(job):
@@ -95,7 +105,8 @@ def spearman(a, b):
 
 
 def validate(logs, tunings, setup, out_dir, jobs):
-    """{log name: [(factor, fast, pixel)]} and the rank correlations (per log and pooled)."""
+    """{log name: [(tuning label, fast, pixel)]} and the rank correlations (per log and
+    pooled)."""
     work = [(setup, log, tuning, os.path.join(out_dir, "runs", log["name"], "%02d" % k))
             for log in logs for k, (_, tuning) in enumerate(tunings)]
     with ProcessPoolExecutor(max_workers=jobs) as pool:
@@ -123,11 +134,12 @@ def log_records(log_dirs):
 
 def write(out_dir, table, per_log, pooled):
     lines = ["# Fast path score against the report's pixel measurement", "",
-             "Residual jitter RMS 2-15 Hz (px) per tuning (difference weights scaled by the "
-             "factor) and log; Spearman rank correlation of the two over the tunings.", "",
-             "| log | factor | fast score px | pixel measurement px |", "|---|---|---|---|"]
+             "Residual jitter RMS 2-15 Hz (px) per tuning (x F: the sample's difference weights "
+             "times F; trial N: a search's trial) and log; Spearman rank correlation of the two "
+             "over the tunings.", "",
+             "| log | tuning | fast score px | pixel measurement px |", "|---|---|---|---|"]
     for name, rows in table.items():
-        lines += ["| %s | %.3g | %.3f | %.3f |" % (name, f, a, b) for f, a, b in rows]
+        lines += ["| %s | %s | %.3f | %.3f |" % (name, f, a, b) for f, a, b in rows]
     lines += ["", "| log | rank correlation |", "|---|---|"]
     lines += ["| %s | %.3f |" % (name, r) for name, r in per_log.items()]
     lines += ["| all pairs | %.3f |" % pooled]
@@ -143,6 +155,7 @@ def main():
     p.add_argument("--out", required=True)
     p.add_argument("--tuning", default=os.path.join(ROOT, "tuning"))
     p.add_argument("--tunings", type=int, default=12)
+    p.add_argument("--from-search", metavar="TUNE_OUT")
     p.add_argument("--build", default=os.path.join(ROOT, "build", "tune"))
     p.add_argument("--jobs", type=int, default=4)
     args = p.parse_args()
@@ -152,8 +165,12 @@ def main():
     setup = {"replay": os.path.join(build, "tools", "replay", "eis_replay"),
              "library": os.path.join(build, "api", "libEIS_NOVAR.so")}
     checker = os.path.join(build, "tools", "tuning_check", "eis_tuning_check")
-    line = entry_lookup.selected_entries(checker, args.tuning, args.logs[0], out)["PathSmooth3D"]
-    tunings = scaled_tunings(args.tuning, line, out, args.tunings)
+    if args.from_search:
+        tunings = search_tunings(args.from_search, args.tunings)
+    else:
+        line = entry_lookup.selected_entries(checker, args.tuning, args.logs[0],
+                                             out)["PathSmooth3D"]
+        tunings = scaled_tunings(args.tuning, line, out, args.tunings)
     table, per_log, pooled = validate(log_records(args.logs), tunings, setup, out, args.jobs)
     write(out, table, per_log, pooled)
     for name, r in per_log.items():
