@@ -13,8 +13,10 @@ import logdata  # noqa: E402
 
 DEVICE_XML = """<?xml version="1.0" encoding="utf-8"?>
 <Device gyro_type="0" stream_type="{stream_type}">
-    <Camera camera_position="{camera_position}" camera_index="{camera_index}" lens_type="0" driveric="0" actuator_type="0">
-        <Stream sensor_mode="0" resolution="0" frame_rate="{frame_rate}" dynamic_fps="0" camera_scene="0"/>
+    <Camera camera_position="{camera_position}" camera_index="{camera_index}" lens_type="0"
+            driveric="0" actuator_type="0">
+        <Stream sensor_mode="0" resolution="0" frame_rate="{frame_rate}" dynamic_fps="0"
+                camera_scene="0"/>
     </Camera>
 </Device>
 """
