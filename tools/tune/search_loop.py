@@ -87,9 +87,9 @@ def record(study, asked, result, error=None):
         study.tell(asked, state=TrialState.FAIL)
 
 
-def run_search(study, client, tune_dir, setup, params, trials, writes_of):
+def run_search(study, client, tune_dir, setup, params, trials, writes_of, given=None):
     """Runs trials until the study has `trials` finished ones, one batch per free worker
-    thread at a time, with a progress bar per batch."""
+    thread at a time, with a progress bar per batch; `given`: the input tuning's values."""
     batch = worker_threads(client)
     left = trials - len(study.get_trials(deepcopy=False, states=FINISHED))
     batches = max(0, math.ceil(left / batch))
@@ -100,7 +100,7 @@ def run_search(study, client, tune_dir, setup, params, trials, writes_of):
         jobs = {}
         for _ in range(size):
             asked = study.ask()
-            values = search_space.suggest(asked, params)
+            values = search_space.suggest(asked, params, given)
             future = client.submit(worker_task.run, tune_dir, setup, asked.number, values,
                                    writes_of(values), pure=False)
             jobs[future] = asked

@@ -77,15 +77,17 @@ def widened(params, values):
             for p in params]
 
 
-def suggest(trial, params):
-    """The values of one Optuna trial, rounded as they will be written."""
+def suggest(trial, params, given=None):
+    """The values of one Optuna trial: a sampled weight rounded to the digits it is written
+    with, a value of the input tuning (`given`, the enqueued first trial) kept as it is."""
+    given = given or {}
     values = {}
     for p in params:
         if p.integer:
             values[p.name] = trial.suggest_int(p.name, int(p.low), int(p.high))
-        else:
-            values[p.name] = tuning_text.rounded(trial.suggest_float(p.name, p.low, p.high,
-                                                                     log=p.log))
+            continue
+        value = trial.suggest_float(p.name, p.low, p.high, log=p.log)
+        values[p.name] = value if value == given.get(p.name) else tuning_text.rounded(value)
     return values
 
 

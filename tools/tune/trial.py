@@ -24,7 +24,6 @@ import logdata
 import path_score
 import tuning_text
 
-OBJECTIVES = ("jitter_px", "lag_ms")
 CONSTRAINTS = ("margin_use", "step_excess", "slow_gain", "failures")
 # Constraint values of a trial that put out no usable replay: far outside every limit.
 UNUSABLE = 1e6

@@ -17,17 +17,17 @@ SIGNIFICANT_DIGITS = 4
 
 
 def format_value(value, integer=False):
-    """The text a searched value is written as: a whole number, or four significant digits
-    without an exponent (the reader takes both)."""
+    """The text a value is written as: a whole number, or the shortest decimal that reads back
+    as the same number, without an exponent (the reader takes both)."""
     if integer:
         return "%d" % int(round(value))
-    return np.format_float_positional(float(value), precision=SIGNIFICANT_DIGITS, unique=False,
-                                      fractional=False, trim="-")
+    return np.format_float_positional(float(value), trim="-")
 
 
-def rounded(value, integer=False):
-    """The value as it will be read back from the file."""
-    return float(format_value(value, integer))
+def rounded(value):
+    """A sampled value cut to SIGNIFICANT_DIGITS significant digits, as a tuner would write it."""
+    return float(np.format_float_positional(float(value), precision=SIGNIFICANT_DIGITS,
+                                            unique=False, fractional=False, trim="-"))
 
 
 def comment_spans(text):
@@ -89,7 +89,7 @@ def rewrite(text, values):
 
 
 def rewrite_file(path_in, path_out, values):
-    with open(path_in, newline="") as f:
+    with open(path_in, newline="", encoding="utf-8") as f:
         text = f.read()
-    with open(path_out, "w", newline="") as f:
+    with open(path_out, "w", newline="", encoding="utf-8") as f:
         f.write(rewrite(text, values))

@@ -71,8 +71,10 @@ def scaled_tunings(tuning_dir, pq_line, out_dir, count):
     made = []
     for k, factor in enumerate(np.geomspace(*FACTOR_RANGE, count)):
         folder = os.path.join(out_dir, "tunings", "%02d" % k)
-        values = {r: tuning_text.format_value(float(tuning_text.read_value(text, r)) * factor)
-                  for r in refs}
+        values = {}
+        for r in refs:
+            scaled = float(tuning_text.read_value(text, r)) * factor
+            values[r] = tuning_text.format_value(tuning_text.rounded(scaled))
         trial.write_tuning({"tuning_dir": tuning_dir}, folder,
                            {"param_pq.xml": [(r.section, r.line, r.item, v)
                                              for r, v in values.items()]})
