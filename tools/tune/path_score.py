@@ -13,7 +13,7 @@ From the two paths, with the report's own filters (tools/report/figures.py):
 - slow_gain_db: power of the 0.15 to 1 Hz motion against the captured path;
 - lag_ms: lag of the output's slow motion (below LAG_BELOW_HZ: a hand's wander, a pan)
   behind the captured one along the dominant slow axis, by cross-correlation as the report
-  finds a pan's lag; nan when the captured slow motion spans under MIN_SLOW_SPAN_PX. (The
+  finds a pan's lag; None when the captured slow motion spans under MIN_SLOW_SPAN_PX. (The
   report's 2 Hz edge lets a tremor's lowest part, which the output rightly drops, into both
   signals; below 0.6 Hz the lag is the path's lag at the motion it should keep.)
 - step_excess_px: the largest output step beyond the captured step of that frame (a jump);
@@ -109,14 +109,15 @@ def margin_use(grids, src_size, dst_size):
 
 def slow_lag_ms(path_in, path_out, fps):
     """Lag (ms) of the output's slow motion behind the captured one along the dominant slow
-    axis; nan when the captured slow motion spans under MIN_SLOW_SPAN_PX."""
+    axis; None when the captured slow motion spans under MIN_SLOW_SPAN_PX (no figure is ever
+    NaN, so the results stay plain JSON)."""
     below = LAG_BELOW_HZ
     slow_in = [figures.band(path_in[:, k], fps, high=below) for k in (0, 1)]
     slow_out = [figures.band(path_out[:, k], fps, high=below) for k in (0, 1)]
     spans = [np.ptp(s) for s in slow_in]
     axis = int(np.argmax(spans))
     if spans[axis] < MIN_SLOW_SPAN_PX:
-        return float("nan")
+        return None
     shift = figures.lag_frames(np.diff(slow_in[axis]), np.diff(slow_out[axis]))
     return float(shift * 1000.0 / fps)
 

@@ -151,7 +151,7 @@ class PathScoreKnownAnswers(unittest.TestCase):
             self.assertLess(s["margin_use_max"], 1e-3)
             self.assertLess(s["step_excess_px"], 1e-3)
             self.assertEqual(s["failed_share"], 0.0)
-            self.assertTrue(np.isnan(s["lag_ms"]))  # no slow motion to lag behind
+            self.assertIsNone(s["lag_ms"])  # no slow motion to lag behind
         self.assertTrue(statuses and all(st == 1 for st in statuses))
 
     def test_the_raw_path_keeps_the_captured_jitter(self):
