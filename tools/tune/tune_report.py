@@ -56,9 +56,12 @@ def log_rows(given, chosen):
         for label, result in (("input", given), ("chosen", chosen)):
             if result is None:
                 continue
-            s = result["logs"].get(name, {})
-            cells = [text(s.get(key), fmt) if s.get("valid") else "unusable"
-                     for _, key, fmt in LOG_FIGURES]
+            s = result["logs"].get(name)
+            if s is None:
+                cells = ["n/a"] * len(LOG_FIGURES)
+            else:
+                cells = [text(s.get(key), fmt) if s.get("valid") else "unusable"
+                         for _, key, fmt in LOG_FIGURES]
             rows.append([name, label] + cells)
     return rows
 
