@@ -29,7 +29,7 @@ def weight_params(section, line, suffix, axes, ranges, tie_axes):
     params = []
     for group in groups:
         for weight, (low, high) in ranges.items():
-            name = "%s%s%s" % (weight, "" if tie_axes else group[0], suffix)
+            name = "%s%s%s" % (weight, "".join(group), suffix)  # wQ1X3D, tied wQ1XYZ3D
             refs = tuple(ValueRef("param_pq.xml", section, line, "%s%s%s" % (weight, a, suffix))
                          for a in group)
             params.append(Param(name, low, high, True, False, refs))
@@ -42,7 +42,7 @@ def build(entry_lines, kind, tie_axes=False, delay_range=None, steps_range=None,
                            tie_axes)
     if kind == FEATURE_KIND and entry_lines.get("PathSmooth5D") is not None:
         params += weight_params("PathSmooth5D", entry_lines["PathSmooth5D"], "5D", ("X",),
-                                FEATURE_RANGES, True)
+                                FEATURE_RANGES, False)
     if delay_range is not None:
         params.append(Param(DELAY, delay_range[0], delay_range[1], False, True, ()))
     if steps_range is not None:
