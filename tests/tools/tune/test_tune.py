@@ -302,6 +302,9 @@ class SearchOnALocalCluster(unittest.TestCase):
                 after = f.read()
             for old, new in changed_lines(before, after):
                 self.assertRegex(old, r"<(wQ[123][XYZ]3D)>0.01</\1>")
+            # The first trial is the input tuning, written back byte for byte.
+            with open(os.path.join(out, "trials", "0000", "tuning", "param_pq.xml")) as f:
+                self.assertEqual(f.read(), before)
             with open(os.path.join(out, "report.md")) as f:
                 report = f.read()
             self.assertIn("| walk | chosen |", report)
