@@ -1,8 +1,6 @@
 """Which trials are on the Pareto front of the two objectives and which one is chosen."""
 
 
-
-
 def dominates(a, b):
     return all(x <= y for x, y in zip(a, b)) and any(x < y for x, y in zip(a, b))
 
