@@ -8,8 +8,13 @@ EIS_PACKAGES=(cmake make g++ pkgconf libgtest-dev libbenchmark-dev libtinyxml2-d
               nlohmann-json3-dev)
 # The fuzz targets' compiler and its libFuzzer runtime (-fsanitize=fuzzer).
 EIS_FUZZ_PACKAGES=(clang libclang-rt-dev)
-# What the demo's log generator and report need on top (Debian's own Python is used for them).
-EIS_DEMO_PACKAGES=(python3 python3-numpy python3-scipy python3-matplotlib python3-opencv ffmpeg)
+# The host tools in Python (tools/synth, tools/report, tools/tune) and their tests: Debian's own
+# Python with its numpy, SciPy, matplotlib, OpenCV, Optuna and Dask; the tests are registered
+# only where these are, so scripts/test installs them too.
+EIS_TOOL_PACKAGES=(python3 python3-numpy python3-scipy python3-matplotlib python3-opencv
+                   python3-optuna python3-distributed)
+# What the demo needs on top: ffmpeg for the preview video and the image-only peer.
+EIS_DEMO_PACKAGES=(ffmpeg)
 
 # The arm64 cross build: Debian's cross compiler, user-mode QEMU to run its tests, and the arm64
 # multiarch packages of the libraries (installed beside the amd64 ones).
@@ -24,10 +29,11 @@ eis_installed() {
         { [[ "$1" != *:* ]] && dpkg -s "$1:$(dpkg --print-architecture)" >/dev/null 2>&1; }
 }
 
-# eis_ensure_packages [extra packages...]: the build's packages and the given ones.
+# eis_ensure_packages [extra packages...]: the build's packages, the Python tools' and the given
+# ones.
 eis_ensure_packages() {
     local missing=()
-    for pkg in "${EIS_PACKAGES[@]}" "$@"; do
+    for pkg in "${EIS_PACKAGES[@]}" "${EIS_TOOL_PACKAGES[@]}" "$@"; do
         eis_installed "$pkg" || missing+=("$pkg")
     done
     if [ "${#missing[@]}" -gt 0 ]; then
