@@ -1,13 +1,26 @@
-#include "api/RequestSamples.h"
+#include "stream/RequestSamples.h"
 
 #include <utility>
 
-#include "api/WarpInfoParamCheck.h"
+#include <algorithm>
 
 namespace {
 
 // The feature pairs of this camera index come from another pipeline stage and are not used.
 constexpr int32_t kCameraWithoutFeatures = 4;
+
+// The counts as the request check bounds them. A pack's sample count: the low 32 bits of its
+// length, taken as signed.
+int32_t PackCount(uint64_t dataArrayLen) {
+    return static_cast<int32_t>(static_cast<uint32_t>(dataArrayLen & 0xffffffffu));
+}
+
+// A feature frame's point count limited to the capacity of its arrays (0..200).
+int32_t FeaturePointCount(const FeatureFrame& frame) {
+    // Copied out first: the packed field may sit at any address, so no reference may bind to it.
+    const int32_t pointCount = frame.pointCount;
+    return std::clamp<int32_t>(pointCount, 0, EIS_FEATURE_MAX_POINTS);
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
-#include "api/TuningCache.h"
+#include "stream/TuningCache.h"
 
 #include <cstring>
 
-#include "api/EISTNRHandle.h"
 #include "common/base/Switches.h"
+#include "stream/EisStream.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool TuningCache::Usable() {
     return !g_apiSwitch.workflowOpen && !g_apiSwitch.pmuOpen && !g_apiSwitch.traceOpen;
 }
 
-TuningKey TuningCache::FrameKeyOf(const EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+TuningKey TuningCache::FrameKeyOf(const EisStream& stream, const CalculateWarpInfoParam& request,
                                   const FrameKeys& keys, const CameraSensorEntry& camera) {
     TuningKey key;
     key.values = {Bits(keys.camKey),
@@ -38,12 +38,12 @@ TuningKey TuningCache::FrameKeyOf(const EISTNRHandle& handle, const CalculateWar
                   Bits(request.cropInfo.eis.srcWidth),
                   Bits(request.cropInfo.eis.srcHeight),
                   Bits(request.rollingShutterTime),
-                  Bits(handle.defaultResolution.width),
-                  Bits(handle.defaultResolution.height),
-                  Bits(handle.gyroSensor.gyroType),
-                  Bits(handle.cameraScene),
-                  Bits(handle.controlAlgoType),
-                  Bits(handle.streamType),
+                  Bits(stream.configuration.defaultResolution.width),
+                  Bits(stream.configuration.defaultResolution.height),
+                  Bits(stream.start.gyroSensor.gyroType),
+                  Bits(stream.start.cameraScene),
+                  Bits(stream.controlAlgoType),
+                  Bits(stream.streamType),
                   Bits(camera.config.lensType)};
     return key;
 }

@@ -8,9 +8,9 @@
 #include <array>
 #include <cstdint>
 
-#include "api/FrameTuningRecords.h"
+#include "stream/FrameTuningRecords.h"
 
-class EISTNRHandle;
+class EisStream;
 struct CameraSensorEntry;
 
 // Every value a frame's selection reads, floats by their bits.
@@ -24,7 +24,7 @@ class TuningCache {
     // False while any switch shows the selections.
     static bool Usable();
 
-    static TuningKey FrameKeyOf(const EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+    static TuningKey FrameKeyOf(const EisStream& stream, const CalculateWarpInfoParam& request,
                                 const FrameKeys& keys, const CameraSensorEntry& camera);
     // The frame key and the OIS actuator's own keys.
     static TuningKey OisKeyOf(const TuningKey& frameKey, const OISSensorConfig& ois);
