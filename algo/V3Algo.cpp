@@ -2,6 +2,8 @@
 // V3AlgoSolve.cpp, the write-back into frames in V3AlgoOutput.cpp.
 #include "algo/V3Algo.h"
 
+#include <algorithm>
+
 #include "common/base/FallibleNew.h"
 
 #include "algo/PathDump.h"
@@ -97,7 +99,7 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
     if (ring != nullptr && DumpSwitchOn(dumpSwitch)) {
         // The run just handed over writes smoothed rotations back into the frame the dump reads:
         // the row waits for it, so it holds the run's result and no frame is read while written.
-        WaitWorker();
+        ring->SettleRun();
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
                      dumpSwitch, DumpPrefixText(dumpPrefix), isOsqpBypass);
     }
@@ -116,8 +118,13 @@ void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoIn
 }
 
 void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
-    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, context, m_runContext,
-                    &V3Algo::WorkerTask);
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, LowestWritten(frameNum), context,
+                    m_runContext, &V3Algo::WorkerTask);
+}
+
+int64_t V3Algo::LowestWritten(int32_t frameNum) const {
+    // The output path and the step limit reach lookAheadNum frames back (fillOutputToFrame).
+    return static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0);
 }
 
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {

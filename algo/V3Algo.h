@@ -88,6 +88,8 @@ class V3Algo : public EISAlgo {
     int32_t RunUnderLock(const char* function, FrameRing* ring, int32_t frameNum,
                          const AlgoInfo* algoInfo);
     void BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context);
+    // Oldest frame a run for frame `frameNum` writes (before clamping at frame 0).
+    int64_t LowestWritten(int32_t frameNum) const;
     static void WorkerTask(void* arg, int32_t index);
     // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.
     virtual int32_t PhaseStep() const { return m_frameProcess.calStep; }

@@ -2,6 +2,8 @@
 // are in V3AlgoDigitalSolve.cpp, the reduce factor and the write-back in V3AlgoDigitalOutput.cpp.
 #include "algo/V3AlgoDigital.h"
 
+#include <algorithm>
+
 #include "common/base/FallibleNew.h"
 
 #include "algo/FeatureOutDump.h"
@@ -92,8 +94,12 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
     const int32_t phase = m_inner->GetPhase(frameNum);
     if (phase == 0 && !m_inner->IsInert() && ring != nullptr) {
         if (threaded && context != nullptr) {
-            HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, *context, m_runContext,
-                            &V3AlgoDigital::WorkerTask);
+            // Beyond the gyro path's output frames, the feature window's measurement rebuilds
+            // the warp of the frame just before them (V3DigitalData).
+            HandRunToWorker(
+                m_pool, m_workerSlot, this, ring, frameNum,
+                static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0) - 1,
+                *context, m_runContext, &V3AlgoDigital::WorkerTask);
         } else {
             // Without the worker only the gyro path runs: no tripod test, no feature step.
             m_inner->RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
@@ -104,7 +110,7 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
         // The run just handed over writes both paths back into the frame the dumps read (the
         // feature step without a lock): the rows wait for it, so they hold the run's result and
         // no frame is read while written.
-        WaitWorker();
+        ring->SettleRun();
         const char* prefix = DumpPrefixText(dumpPrefix);
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, m_inner->OsqpRetStatus(),
                      dumpSwitch, prefix, OsqpBypass());
@@ -137,7 +143,7 @@ int32_t V3AlgoDigital::EisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoI
         return 0;
     }
     const int32_t delay = OutputDelay(algoInfo != nullptr ? algoInfo->delayNum : m_delayNum);
-    const bool bypass = StandsOnTripod((*ring)[RingEntryBack(frameNum, delay)]);
+    const bool bypass = StandsOnTripod(ring->Back(frameNum, delay));
     SetOsqpBypass(bypass);
     m_inner->ImuAlgoRun(ring, frameNum, algoInfo);
     if (bypass) {

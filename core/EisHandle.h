@@ -101,9 +101,8 @@ class eisHandle {
     const EISAlgo* Algorithm() const { return m_algorithm.get(); }
 
   protected:
-    // Ring entry of the frame due for output while frame `inWork` is in work.
-    int32_t OutputSlot(int32_t inWork) const;
-    int32_t SlotInWork() const;
+    // The frame due for output while frame `inWork` is in work.
+    int64_t OutputFrame(int32_t inWork) const;
     void WaitForAlgorithm();
     // Creates `Processor` without throwing and registers it; false when memory is out.
     template <typename Processor, typename... Args>
