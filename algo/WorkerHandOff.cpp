@@ -15,7 +15,7 @@ void HandRunToWorker(MThreadPool* pool, int32_t slot, EISAlgo* algorithm, FrameR
         context.ring = ring;
     }
     runCopy = context;
-    runCopy.ring->BeginRun(lowestWritten);
+    runCopy.ring->BeginRun(lowestWritten, [pool, slot] { MThreadWait(pool, slot); });
     TimedBlock timer("AlgoRun", __LINE__, "MThreadBoot");
     MThreadBoot(pool, slot, task, &runCopy);
 }

@@ -24,7 +24,7 @@ int64_t eisHandle::OutputFrame(int32_t inWork) const {
 bool eisHandle::TrackStreamStop(bool isStreamStop, bool& recordStreamStopFlag) {
     if (!isStreamStop && m_previousStreamStop) {
         // Restart: the delay line fills again from frame 0 and the next solve is a first one.
-        m_frameRing.SettleRun();
+        WaitForAlgorithm();
         m_frameRing.Forget();
         algoIndex = 0;
         recordStreamStopFlag = false;
@@ -38,7 +38,7 @@ bool eisHandle::TrackStreamStop(bool isStreamStop, bool& recordStreamStopFlag) {
         algoIndex % kStopPointPeriod == 1) {
         recordStreamStopFlag = true;
         // No solve runs on frames of a stopped stream.
-        m_frameRing.SettleRun();
+        WaitForAlgorithm();
     }
     // Results keep coming, from frames a run in flight may still be writing: the ring waits for
     // it before they are read.

@@ -96,8 +96,6 @@ RetCode eisHandle::initialize(const AlgoTypeConfig& types, const SensorSetupInfo
     initializeStreamConfig(stream);
     initializeDumpConfig();
     initializeDataConfig(setup);
-    // Frames a run in flight may write are read once the algorithm's worker is idle.
-    m_frameRing.SetRunWait([this] { WaitForAlgorithm(); });
     m_runContext.algorithm = m_algorithm.get();
     m_runContext.ring = &m_frameRing;
     if (!m_algorithm->CreateRestriction()) {

@@ -18,6 +18,7 @@ void FrameRing::Forget() {
     for (FrameSlot& slot : m_slots) {
         slot.frame = FrameSlot::kNoFrame;
     }
+    m_runLowest = FrameSlot::kNoFrame;
 }
 
 const FrameSlot* FrameRing::SlotOf(int64_t frame) const {
@@ -66,7 +67,8 @@ frameInfo& FrameRing::StaleStandIn(int64_t frame, const FrameSlot* slot) {
     return standIn;
 }
 
-void FrameRing::BeginRun(int64_t lowestWritten) {
+void FrameRing::BeginRun(int64_t lowestWritten, RunWait waitForRun) {
+    m_waitForRun = std::move(waitForRun);
     m_runLowest = lowestWritten < 0 ? 0 : lowestWritten;
 }
 
@@ -78,8 +80,8 @@ frameInfo& FrameRing::Settled(int64_t frame) {
 }
 
 void FrameRing::SettleRun() {
-    if (m_runWait) {
-        m_runWait();
+    if (m_runLowest >= 0 && m_waitForRun) {
+        m_waitForRun();
     }
     m_runLowest = FrameSlot::kNoFrame;
 }

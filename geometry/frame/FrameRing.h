@@ -52,8 +52,8 @@ class FrameRing {
     // Gives every record its objects and forgets every stamp; 1 when a record's objects could
     // not be made (its line is written), else 0.
     int InitialFrameInfo();
-    // Forgets every stamp: frame numbers start again from 0 (a restarted stream). The records
-    // keep their objects.
+    // Forgets every stamp: frame numbers start again from 0 (a restarted stream, with no run in
+    // flight). The records keep their objects.
     void Forget();
 
     // The slot of frame `frame` stamped for it; its record keeps the objects of the frame it held
@@ -70,14 +70,13 @@ class FrameRing {
     frameInfo& Back(int64_t cur, int64_t back) { return At(FrameBack(cur, back)); }
     const frameInfo& Back(int64_t cur, int64_t back) const { return At(FrameBack(cur, back)); }
 
-    // How the ring waits for the worker; without one a run is never in flight.
-    void SetRunWait(RunWait wait) { m_runWait = std::move(wait); }
-    // A run is handed to the worker that may write frames `lowestWritten` and later.
-    void BeginRun(int64_t lowestWritten);
+    // A run is handed to the worker that may write frames `lowestWritten` and later;
+    // `waitForRun` blocks until it is done.
+    void BeginRun(int64_t lowestWritten, RunWait waitForRun);
     // The record of `frame` for the caller's thread to read or complete: when the run in flight
     // may write it, the ring waits for that run first.
     frameInfo& Settled(int64_t frame);
-    // Waits for the run in flight, whatever it writes.
+    // Waits for the run in flight (if any), whatever it writes.
     void SettleRun();
 
   private:
@@ -87,7 +86,8 @@ class FrameRing {
     static frameInfo& StaleStandIn(int64_t frame, const FrameSlot* slot);
 
     std::vector<FrameSlot> m_slots;
-    RunWait m_runWait;
-    // Lowest frame the run in flight may write; no run while negative.
+    // The run in flight: how to wait for it, and the lowest frame it may write (no run while
+    // negative).
+    RunWait m_waitForRun;
     int64_t m_runLowest = FrameSlot::kNoFrame;
 };

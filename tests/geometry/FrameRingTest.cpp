@@ -70,27 +70,36 @@ TEST(FrameRing, AShortRingHoldsOnlyTheFramesItHasSlotsFor) {
     EXPECT_EQ(log.Texts(kLogError).size(), 1u);
 }
 
-// Settled waits exactly when the run in flight may write the frame read; SettleRun always waits.
+// Settled waits exactly when the run in flight may write the frame read; SettleRun whenever a run
+// is in flight.
 TEST(FrameRing, ReadsWaitForTheRunThatMayWriteTheirFrame) {
     FrameRing ring;
     int waits = 0;
-    ring.SetRunWait([&] { ++waits; });
+    const auto wait = [&] { ++waits; };
     for (int64_t k = 0; k <= 40; ++k) {
         ring.Claim(k);
     }
     ring.Settled(30);
     EXPECT_EQ(waits, 0) << "no run in flight";
-    ring.BeginRun(/*lowestWritten=*/33);
+    ring.BeginRun(/*lowestWritten=*/33, wait);
     ring.Settled(32);
     EXPECT_EQ(waits, 0) << "older than every frame the run writes";
     ring.Settled(33);
     EXPECT_EQ(waits, 1);
     ring.Settled(35);
     EXPECT_EQ(waits, 1) << "the run is done";
-    ring.BeginRun(-4);  // a run of the first frames writes back into frame 0
+    ring.BeginRun(-4, wait);  // a run of the first frames writes back into frame 0
     ring.Settled(0);
     EXPECT_EQ(waits, 2);
     ring.SettleRun();
+    EXPECT_EQ(waits, 2) << "nothing in flight";
+    ring.BeginRun(50, wait);
+    ring.SettleRun();
+    EXPECT_EQ(waits, 3);
+    ring.BeginRun(50, wait);
+    ring.Forget();  // a restart, after its wait
+    ring.Claim(60);
+    ring.Settled(60);
     EXPECT_EQ(waits, 3);
 }
 
