@@ -92,6 +92,9 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
         if (threaded && context != nullptr) {
             BootWorker(ring, frameNum, *context);
         } else {
+            // No run is ever handed out without the worker and a hand-off record: this one is the
+            // caller's.
+            HoldSolveRole();
             RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
@@ -100,6 +103,7 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
         // The run just handed over writes smoothed rotations back into the frame the dump reads:
         // the row waits for it, so it holds the run's result and no frame is read while written.
         ring->SettleRun();
+        HoldSolveRole();  // every run is handed out through the ring, which waited for it
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
                      dumpSwitch, DumpPrefixText(dumpPrefix), isOsqpBypass);
     }
@@ -130,10 +134,18 @@ int64_t V3Algo::LowestWritten(int32_t frameNum) const {
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3Algo* algorithm = static_cast<V3Algo*>(context->algorithm);
+    // The worker holds the solve role for the run: handed over by the boot, taken back by the
+    // next wait.
     RunCaught(
         "eisAlgoRun",
-        [&] { algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
-        [&] { algorithm->DropFailedRun(); });
+        [&] {
+            algorithm->HoldSolveRole();
+            algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+        },
+        [&] {
+            algorithm->HoldSolveRole();
+            algorithm->DropFailedRun();
+        });
 }
 
 void V3Algo::DropFailedRun() {

@@ -94,14 +94,12 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
     const int32_t phase = m_inner->GetPhase(frameNum);
     if (phase == 0 && !m_inner->IsInert() && ring != nullptr) {
         if (threaded && context != nullptr) {
-            // Beyond the gyro path's output frames, the feature window's measurement rebuilds
-            // the warp of the frame just before them (V3DigitalData).
-            HandRunToWorker(
-                m_pool, m_workerSlot, this, ring, frameNum,
-                static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0) - 1,
-                *context, m_runContext, &V3AlgoDigital::WorkerTask);
+            BootWorker(ring, frameNum, *context);
         } else {
-            // Without the worker only the gyro path runs: no tripod test, no feature step.
+            // Without the worker only the gyro path runs: no tripod test, no feature step. No run
+            // is ever handed out without the worker and a hand-off record: this one is the
+            // caller's.
+            m_inner->HoldSolveRole();
             m_inner->RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
@@ -120,13 +118,30 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
     return 0;
 }
 
+void V3AlgoDigital::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
+    // Beyond the gyro path's output frames, the feature window's measurement rebuilds the warp of
+    // the frame just before them (V3DigitalData).
+    const int64_t lowestWritten =
+        static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0) - 1;
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, lowestWritten, context,
+                    m_runContext, &V3AlgoDigital::WorkerTask);
+}
+
 void V3AlgoDigital::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3AlgoDigital* algorithm = static_cast<V3AlgoDigital*>(context->algorithm);
     RunCaught(
         "EisAlgoRun",
-        [&] { algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
-        [&] { algorithm->DropFailedRun(); });
+        [&] {
+            // The worker holds the solve role for the run: handed over by the boot, taken back
+            // by the next wait.
+            algorithm->m_inner->HoldSolveRole();
+            algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+        },
+        [&] {
+            algorithm->m_inner->HoldSolveRole();
+            algorithm->DropFailedRun();
+        });
 }
 
 void V3AlgoDigital::DropFailedRun() {

@@ -14,6 +14,7 @@
 #define EIS_PT_GUARDED_BY(x) EIS_THREAD_ATTRIBUTE(pt_guarded_by(x))
 #define EIS_REQUIRES(...) EIS_THREAD_ATTRIBUTE(requires_capability(__VA_ARGS__))
 #define EIS_ASSERT_CAPABILITY(x) EIS_THREAD_ATTRIBUTE(assert_capability(x))
+#define EIS_RETURN_CAPABILITY(x) EIS_THREAD_ATTRIBUTE(lock_returned(x))
 #define EIS_NO_THREAD_SAFETY_ANALYSIS EIS_THREAD_ATTRIBUTE(no_thread_safety_analysis)
 
 // A role a thread takes on rather than a lock it takes: which thread holds it follows from the
