@@ -134,24 +134,22 @@ RetCode StepAndOutput(EisStream& stream, const CalculateWarpInfoParam& request, 
 }  // namespace
 
 RetCode EisStream::RunFrame(const CalculateWarpInfoParam& request, FrameOutput& output) {
-    EisStream& stream = *this;
-    const FrameKeys keys = ComputeFrameKeys(request, stream.start.resolutionType);
+    const FrameKeys keys = ComputeFrameKeys(request, start.resolutionType);
     CameraSensorEntry* camera = nullptr;
-    RetCode ret =
-        FindEntry(stream.tables.camSensorMap, request, keys.camKey, "cameraSensorParam", camera);
+    RetCode ret = FindEntry(tables.camSensorMap, request, keys.camKey, "cameraSensorParam", camera);
     if (ret != RC_Success) {
         return ret;
     }
     FrameTuning tuning;
-    ret = SelectFrameTuning(stream, request, keys, *camera, tuning);
+    ret = SelectFrameTuning(*this, request, keys, *camera, tuning);
     if (ret != RC_Success) {
         return ret;
     }
-    const int32_t ersFlag = ErsFlagOf(stream.streamType) ? 1 : 0;
-    EIS_LOGD_FLOW_IN(kEntry, "ErsFlag:%d, streamType:%d", ersFlag, stream.streamType);
-    eisHandle& core = *stream.core;
+    const int32_t ersFlag = ErsFlagOf(streamType) ? 1 : 0;
+    EIS_LOGD_FLOW_IN(kEntry, "ErsFlag:%d, streamType:%d", ersFlag, streamType);
+    eisHandle& stabiliser = *core;
     CurrentEISParams current{};
-    ret = core.GetCurrentEISParams(tuning.eis, tuning.expo, request.exposureTime, current);
+    ret = stabiliser.GetCurrentEISParams(tuning.eis, tuning.expo, request.exposureTime, current);
     if (ret != RC_Success) {
         EIS_LOGE_IN(kEntry, "GetCurrentEISParams failed, ret[%s]", RetCodeToString(ret));
         return ret;
@@ -159,20 +157,20 @@ RetCode EisStream::RunFrame(const CalculateWarpInfoParam& request, FrameOutput& 
     EIS_LOGD_FLOW_IN(kEntry, "curFocalLength: %f, curGyroOffset: %f, curRollingShutterTime: %f",
                      current.focalLength, current.gyroOffset, tuning.sizeInfo.rollingShutterTime);
     const bool processed =
-        core.TrackStreamStop(request.isStreamStop != 0, stream.recordStreamStopFlag);
+        stabiliser.TrackStreamStop(request.isStreamStop != 0, recordStreamStopFlag);
     const Config::ControlFlagParams& flags = tuning.controlFlag;
-    ret = core.initFrameControlFlag(ControlFlags{flags.fovcFlag.value, flags.ldcFlag.value,
-                                                 flags.satFlag.value, flags.disFlag.value,
-                                                 flags.oisFlag.value, ersFlag});
+    ret = stabiliser.initFrameControlFlag(ControlFlags{flags.fovcFlag.value, flags.ldcFlag.value,
+                                                       flags.satFlag.value, flags.disFlag.value,
+                                                       flags.oisFlag.value, ersFlag});
     if (ret != RC_Success) {
         return CoreStepFailed("initFrameControlFlag", ret);
     }
-    ret = DeliverSamples(stream, request, keys, *camera, tuning);
+    ret = DeliverSamples(*this, request, keys, *camera, tuning);
     if (ret == RC_Success) {
-        ret = AssembleFrame(stream, request, keys, *camera, tuning, current);
+        ret = AssembleFrame(*this, request, keys, *camera, tuning, current);
     }
     if (ret == RC_Success) {
-        ret = StepAndOutput(stream, request, processed, tuning, output);
+        ret = StepAndOutput(*this, request, processed, tuning, output);
     }
     return ret;
 }
