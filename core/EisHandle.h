@@ -8,7 +8,9 @@
 //
 // Thread-safety: every operation runs on the caller's thread; calls must not overlap. A threaded
 // algorithm reads and writes older ring entries on the pool worker while the core fills the entry
-// in work; the core waits for the worker before it replaces anything a run in flight reads.
+// in work; the ring waits for the run before the core reads an output frame the run may write
+// (FrameRing::Settled), and the core waits for the worker before it replaces anything else a run
+// in flight reads (its weights, its run count).
 #pragma once
 
 #include <cstdint>
