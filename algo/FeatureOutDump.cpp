@@ -14,7 +14,7 @@ int32_t save_feature_out(const FrameRing& ring, int32_t frameNum, int32_t delayN
     if (!pick) {
         return 0;
     }
-    const frameInfo& frame = ring[pick->slot];
+    const frameInfo& frame = ring.At(pick->frame);
     static const FeatureInfo kNoFeatures;
     const FeatureInfo& feature = frame.m_featureInfo ? *frame.m_featureInfo : kNoFeatures;
     return AppendCsv(

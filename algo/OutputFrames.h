@@ -5,11 +5,11 @@
 
 #include "geometry/frame/FrameRing.h"
 
-// Entry of the frame `back` frames before frame `base`, where base may lie before the start of
-// the stream: frames before frame 0 are clamped to frame 0, so an entry of an earlier lap is
-// never read.
-inline int32_t NeighbourEntry(int64_t base, int64_t back) {
-    return RingEntryBack(base > 0 ? base : 0, back);
+// The frame `back` frames before frame `base`, where base may lie before the start of the
+// stream: frames before frame 0 are clamped to frame 0, so a frame of an earlier lap is never
+// read.
+inline int64_t NeighbourFrame(int64_t base, int64_t back) {
+    return FrameBack(base > 0 ? base : 0, back);
 }
 
 // faceCount of a frame's face state, 0 when it has none.

@@ -13,12 +13,12 @@ std::optional<PathDumpPick> PickPathDumpFrame(const FrameRing& ring, int32_t fra
     if (frameNum < 0 || frameNum < behind || behind >= kFrameRingSize) {
         return std::nullopt;
     }
-    const int32_t slot = RingEntryBack(frameNum, behind > 0 ? behind : 0);
-    if (static_cast<size_t>(slot) >= ring.size()) {
+    const int64_t frame = FrameBack(frameNum, behind > 0 ? behind : 0);
+    if (static_cast<size_t>(frame % kFrameRingSize) >= ring.size()) {
         return std::nullopt;
     }
     const bool withHeader = frameNum == 0 || (delayNum >= 1 && frameNum == behind);
-    return PathDumpPick{slot, withHeader};
+    return PathDumpPick{frame, withHeader};
 }
 
 int32_t save_cur_rot(const FrameRing& ring, int32_t frameNum, int32_t delayNum, int32_t calStep,
@@ -31,7 +31,7 @@ int32_t save_cur_rot(const FrameRing& ring, int32_t frameNum, int32_t delayNum, 
     if (!pick) {
         return 0;
     }
-    const frameInfo& frame = ring[pick->slot];
+    const frameInfo& frame = ring.At(pick->frame);
     const GyroDataStruct& cur = frame.m_centerGyro;
     const GyroDataStruct& old = frame.m_smoothedCenter;
     const double gyroStd = frame.m_gyroGrid.empty() ? 0.0 : frame.m_gyroGrid.front().gyroStd;

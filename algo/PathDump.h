@@ -7,14 +7,15 @@
 
 #include "geometry/frame/FrameRing.h"
 
-// The ring frame a path dump writes for frame `frameNum`, and whether its header goes first.
+// The frame a path dump writes for frame `frameNum`, and whether its header goes first.
 struct PathDumpPick {
-    int32_t slot;
+    int64_t frame;
     bool withHeader;
 };
 
 // With h = delayNum - calStep: nothing while frameNum < h or when h reaches the ring size;
-// otherwise the entry h frames back (clamped at frame 0), headed when frameNum is 0 or, with a
+// otherwise the frame h frames back (clamped at frame 0; nothing when a short ring has no slot
+// for it), headed when frameNum is 0 or, with a
 // delay, when frameNum is h (the first frame written).
 std::optional<PathDumpPick> PickPathDumpFrame(const FrameRing& ring, int32_t frameNum,
                                               int32_t delayNum, int32_t calStep);

@@ -2,6 +2,8 @@
 // V3AlgoSolve.cpp, the write-back into frames in V3AlgoOutput.cpp.
 #include "algo/V3Algo.h"
 
+#include <algorithm>
+
 #include "common/base/FallibleNew.h"
 
 #include "algo/PathDump.h"
@@ -90,6 +92,9 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
         if (threaded && context != nullptr) {
             BootWorker(ring, frameNum, *context);
         } else {
+            // No run is ever handed out without the worker and a hand-off record: this one is the
+            // caller's.
+            HoldSolveRole();
             RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
@@ -97,7 +102,8 @@ int32_t V3Algo::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dum
     if (ring != nullptr && DumpSwitchOn(dumpSwitch)) {
         // The run just handed over writes smoothed rotations back into the frame the dump reads:
         // the row waits for it, so it holds the run's result and no frame is read while written.
-        WaitWorker();
+        ring->SettleRun();
+        HoldSolveRole();  // every run is handed out through the ring, which waited for it
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, OsqpRetStatus(),
                      dumpSwitch, DumpPrefixText(dumpPrefix), isOsqpBypass);
     }
@@ -116,17 +122,30 @@ void V3Algo::RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoIn
 }
 
 void V3Algo::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
-    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, context, m_runContext,
-                    &V3Algo::WorkerTask);
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, LowestWritten(frameNum), context,
+                    m_runContext, &V3Algo::WorkerTask);
+}
+
+int64_t V3Algo::LowestWritten(int32_t frameNum) const {
+    // The output path and the step limit reach lookAheadNum frames back (fillOutputToFrame).
+    return static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0);
 }
 
 void V3Algo::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3Algo* algorithm = static_cast<V3Algo*>(context->algorithm);
+    // The worker holds the solve role for the run: handed over by the boot, taken back by the
+    // next wait.
     RunCaught(
         "eisAlgoRun",
-        [&] { algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
-        [&] { algorithm->DropFailedRun(); });
+        [&] {
+            algorithm->HoldSolveRole();
+            algorithm->eisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+        },
+        [&] {
+            algorithm->HoldSolveRole();
+            algorithm->DropFailedRun();
+        });
 }
 
 void V3Algo::DropFailedRun() {

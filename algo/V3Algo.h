@@ -5,7 +5,9 @@
 // Thread-safety: the public operations are called from the core's thread. A threaded run
 // (eisAlgoRun on the worker) reads the window's ring entries and writes the output entries while
 // the core fills newer entries; m_lock covers only the window fill and the write-back. At most
-// one run is in flight: each boot first waits for the worker, and so does the destructor.
+// one run is in flight: each boot first waits for the worker, and so does the destructor. The run's
+// own state (its path, pins, run count, weights and panning flags) is guarded by the solve role
+// (m_solveRole): the worker holds it while a run is in flight, the caller's thread otherwise.
 #pragma once
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "algo/OsqpSolver.h"
 #include "algo/Restriction.h"
 #include "algo/V3Data.h"
+#include "common/base/ThreadSafety.h"
 #include "data/GyroDataStruct.h"
 
 class V3Algo : public EISAlgo {
@@ -28,7 +31,7 @@ class V3Algo : public EISAlgo {
     V3Algo();
     ~V3Algo() override;
 
-    int32_t InitRun(const AlgoInfo* algoInfo) override;
+    int32_t InitRun(const AlgoInfo* algoInfo) override EIS_REQUIRES(m_solveRole);
     int32_t AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPrefix& dumpPrefix,
                     MThreadPool* pool, AlgoRunContext* context) override;
     bool CreateRestriction() override;
@@ -37,47 +40,62 @@ class V3Algo : public EISAlgo {
     void SetFrameProcess(const AlgoDelayConfig& delayConfig) override;
     bool IsThreaded() const override;
     void WaitWorker() override;
-    void SetOsqpBypass(bool bypass) override { isOsqpBypass = bypass; }
-    void ResetRunCount() override { m_runCount = 0; }
+    void SetOsqpBypass(bool bypass) override EIS_REQUIRES(m_solveRole) { isOsqpBypass = bypass; }
+    // Called once no run is in flight (a restart waits for the worker first).
+    void ResetRunCount() override EIS_REQUIRES(m_solveRole) { m_runCount = 0; }
 
     // One run: window fill, solve, write-back. Runs on the worker when threaded.
-    virtual int32_t eisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo);
-    virtual int32_t ImuAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    virtual int32_t eisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo)
+        EIS_REQUIRES(m_solveRole);
+    virtual int32_t ImuAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoInfo* algoInfo)
+        EIS_REQUIRES(m_solveRole);
     // The last run's path into the output frames cur - (n-1-horizonNum) .. cur, with their warp.
-    virtual void fillOutputToFrame(FrameRing& ring, int32_t frameNum);
+    virtual void fillOutputToFrame(FrameRing& ring, int32_t frameNum) EIS_REQUIRES(m_solveRole);
     // 0 on the frames that run.
     virtual int32_t GetPhase(int32_t frameNum) const;
 
     // One run on the caller's thread, without the lock (kind 3 runs its gyro path this way when
     // it has no worker).
-    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo);
+    void RunInline(FrameRing& ring, int32_t frameNum, const AlgoInfo* algoInfo)
+        EIS_REQUIRES(m_solveRole);
 
     // Objective, constraints and solve of the sampled window; keeps the output path and the
     // pinned values for the next run.
-    void V3EISexecuteAlgo();
+    void V3EISexecuteAlgo() EIS_REQUIRES(m_solveRole);
     // Where the previous solution used most of a frame's margin, this run's objective pulls the
     // frame towards the measured path (tuning marginRelaxStart; see MarginRelax.h).
-    void RelaxNearMargin(OsqpProblem& problem, const GypArryDataTag& window) const;
-    void StoreOutputPath(const kolm::NdimArray<double>& x);
-    void StorePinnedValues(const kolm::NdimArray<double>& x);
+    void RelaxNearMargin(OsqpProblem& problem, const GypArryDataTag& window) const
+        EIS_REQUIRES(m_solveRole);
+    void StoreOutputPath(const kolm::NdimArray<double>& x) EIS_REQUIRES(m_solveRole);
+    void StorePinnedValues(const kolm::NdimArray<double>& x) EIS_REQUIRES(m_solveRole);
 
     // What is left of a run that threw on the worker: it counts as a failed solve (status
     // unsolved), and its output path and pins are dropped, so the frames it did not reach keep
     // their own rotation and the next run pins nothing.
-    void DropFailedRun();
+    void DropFailedRun() EIS_REQUIRES(m_solveRole);
 
     // False when a member could not be allocated.
     bool IsComplete() const;
     bool IsInert() const { return m_inert; }
     int32_t OsqpRetStatus() const { return osqpRetStatus.load(std::memory_order_relaxed); }
-    int32_t RunCount() const { return m_runCount; }
+    // The thread calling holds the solve role from here on: the worker inside its task, the
+    // caller's thread when no run is in flight (no worker, or after WaitWorker).
+    void HoldSolveRole() const EIS_ASSERT_CAPABILITY(m_solveRole) {}
+    // The solve role, for the annotations of a kind that runs this algorithm inside its own run.
+    const ThreadRole& SolveRole() const EIS_RETURN_CAPABILITY(m_solveRole) { return m_solveRole; }
+
+    int32_t RunCount() const EIS_REQUIRES(m_solveRole) { return m_runCount; }
     const EISV3FrameProcess& FrameProcess() const { return m_frameProcess; }
-    const std::vector<GyroDataStruct>& OutputPath() const { return m_outputPath; }
-    const std::vector<GyroDataStruct>& PinnedValues() const { return m_pinnedValues; }
+    const std::vector<GyroDataStruct>& OutputPath() const EIS_REQUIRES(m_solveRole) {
+        return m_outputPath;
+    }
+    const std::vector<GyroDataStruct>& PinnedValues() const EIS_REQUIRES(m_solveRole) {
+        return m_pinnedValues;
+    }
     const V3DATA* Data() const { return m_data.get(); }
     const OsqpSolver* Solver() const { return m_solver.get(); }
-    bool PanningRotX() const { return m_panRotX; }
-    bool PanningRotY() const { return m_panRotY; }
+    bool PanningRotX() const EIS_REQUIRES(m_solveRole) { return m_panRotX; }
+    bool PanningRotY() const EIS_REQUIRES(m_solveRole) { return m_panRotY; }
 
   protected:
     // With the window data of a derived kind and its largest window, in frames.
@@ -86,8 +104,13 @@ class V3Algo : public EISAlgo {
     void ReplaceMembers(std::shared_ptr<V3DATA> data);
     // The run shared by eisAlgoRun and ImuAlgoRun; `function` names the timing lines.
     int32_t RunUnderLock(const char* function, FrameRing* ring, int32_t frameNum,
-                         const AlgoInfo* algoInfo);
-    void BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context);
+                         const AlgoInfo* algoInfo) EIS_REQUIRES(m_solveRole);
+    // The hand-off waits for the worker before it writes the run copy (m_runContext), then hands
+    // the solve role to the worker with the boot: beyond what the analysis follows.
+    void BootWorker(FrameRing* ring, int32_t frameNum,
+                    AlgoRunContext& context) EIS_NO_THREAD_SAFETY_ANALYSIS;
+    // Oldest frame a run for frame `frameNum` writes (before clamping at frame 0).
+    int64_t LowestWritten(int32_t frameNum) const;
     static void WorkerTask(void* arg, int32_t index);
     // Divisor of the phase rule: calStep for kind 1, 2 x calStep for kind 2.
     virtual int32_t PhaseStep() const { return m_frameProcess.calStep; }
@@ -99,10 +122,11 @@ class V3Algo : public EISAlgo {
         kolm::NdimArray<double> bound;
         std::vector<double> raw;
     };
-    bool BuildFrameMargin(const frameInfo& frame, FrameMargin& margin);
+    bool BuildFrameMargin(const frameInfo& frame, FrameMargin& margin) EIS_REQUIRES(m_solveRole);
     // `rotation` for `frame`, moved back inside the frame's own margins where its correction
     // would take the crop corners past them.
-    GyroDataStruct InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation);
+    GyroDataStruct InsideMargin(const frameInfo& frame, const GyroDataStruct& rotation)
+        EIS_REQUIRES(m_solveRole);
     static GyroDataStruct InsideMargin(const FrameMargin& margin, const GyroDataStruct& rotation);
     // Margin use of `rotation` under the frame's rows (MarginUses).
     static double MarginUse(const FrameMargin& margin, const GyroDataStruct& rotation);
@@ -115,7 +139,7 @@ class V3Algo : public EISAlgo {
     // stays inside its margin, which wins. Frames of steps where the margin does not bind are
     // left bit for bit.
     void LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
-                             const GyroDataStruct& handedOut);
+                             const GyroDataStruct& handedOut) EIS_REQUIRES(m_solveRole);
     struct StepEnds {
         const FrameMargin* older;
         const FrameMargin* newer;
@@ -132,17 +156,21 @@ class V3Algo : public EISAlgo {
     std::shared_ptr<Optimization> m_optimization;
     std::shared_ptr<Restriction> m_restriction;
     std::shared_ptr<OsqpSolver> m_solver;
-    int32_t m_runCount = 0;
-    bool m_panRotX = false;
-    bool m_panRotY = false;
-    bool isOsqpBypass = false;
-    float m_marginRelaxStart = 0.0f;  // of the last InitRun's record; relaxes only inside (0, 1)
-    std::vector<GyroDataStruct> m_pinnedValues;
-    std::vector<GyroDataStruct> m_outputPath;
+    ThreadRole m_solveRole;
+    int32_t m_runCount EIS_GUARDED_BY(m_solveRole) = 0;
+    bool m_panRotX EIS_GUARDED_BY(m_solveRole) = false;
+    bool m_panRotY EIS_GUARDED_BY(m_solveRole) = false;
+    bool isOsqpBypass EIS_GUARDED_BY(m_solveRole) = false;
+    // Of the last InitRun's record; relaxes only inside (0, 1).
+    float m_marginRelaxStart EIS_GUARDED_BY(m_solveRole) = 0.0f;
+    std::vector<GyroDataStruct> m_pinnedValues EIS_GUARDED_BY(m_solveRole);
+    std::vector<GyroDataStruct> m_outputPath EIS_GUARDED_BY(m_solveRole);
     std::mutex m_lock;
 
-    bool m_inert = true;          // until a usable frame process is set
-    int32_t m_maxWindow;          // largest windowNum the buffers hold
-    AlgoRunContext m_runContext;  // the worker's copy of the core's hand-off record
-    V3DATA m_between;             // one-slot window of a single frame's margin rows
+    bool m_inert = true;  // until a usable frame process is set
+    int32_t m_maxWindow;  // largest windowNum the buffers hold
+    // The worker's copy of the core's hand-off record.
+    AlgoRunContext m_runContext EIS_GUARDED_BY(m_solveRole);
+    V3DATA m_between
+        EIS_GUARDED_BY(m_solveRole);  // one-slot window of a single frame's margin rows
 };

@@ -2,6 +2,8 @@
 // are in V3AlgoDigitalSolve.cpp, the reduce factor and the write-back in V3AlgoDigitalOutput.cpp.
 #include "algo/V3AlgoDigital.h"
 
+#include <algorithm>
+
 #include "common/base/FallibleNew.h"
 
 #include "algo/FeatureOutDump.h"
@@ -92,10 +94,12 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
     const int32_t phase = m_inner->GetPhase(frameNum);
     if (phase == 0 && !m_inner->IsInert() && ring != nullptr) {
         if (threaded && context != nullptr) {
-            HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, *context, m_runContext,
-                            &V3AlgoDigital::WorkerTask);
+            BootWorker(ring, frameNum, *context);
         } else {
-            // Without the worker only the gyro path runs: no tripod test, no feature step.
+            // Without the worker only the gyro path runs: no tripod test, no feature step. No run
+            // is ever handed out without the worker and a hand-off record: this one is the
+            // caller's.
+            m_inner->HoldSolveRole();
             m_inner->RunInline(*ring, frameNum, context != nullptr ? &context->algoInfo : nullptr);
         }
     }
@@ -104,7 +108,7 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
         // The run just handed over writes both paths back into the frame the dumps read (the
         // feature step without a lock): the rows wait for it, so they hold the run's result and
         // no frame is read while written.
-        WaitWorker();
+        ring->SettleRun();
         const char* prefix = DumpPrefixText(dumpPrefix);
         save_cur_rot(*ring, frameNum, m_delayNum, m_frameProcess.calStep, m_inner->OsqpRetStatus(),
                      dumpSwitch, prefix, OsqpBypass());
@@ -114,13 +118,30 @@ int32_t V3AlgoDigital::AlgoRun(FrameRing* ring, int32_t frameNum, const DumpPref
     return 0;
 }
 
+void V3AlgoDigital::BootWorker(FrameRing* ring, int32_t frameNum, AlgoRunContext& context) {
+    // Beyond the gyro path's output frames, the feature window's measurement rebuilds the warp of
+    // the frame just before them (V3DigitalData).
+    const int64_t lowestWritten =
+        static_cast<int64_t>(frameNum) - std::max(m_frameProcess.lookAheadNum, 0) - 1;
+    HandRunToWorker(m_pool, m_workerSlot, this, ring, frameNum, lowestWritten, context,
+                    m_runContext, &V3AlgoDigital::WorkerTask);
+}
+
 void V3AlgoDigital::WorkerTask(void* arg, int32_t /*index*/) {
     AlgoRunContext* context = static_cast<AlgoRunContext*>(arg);
     V3AlgoDigital* algorithm = static_cast<V3AlgoDigital*>(context->algorithm);
     RunCaught(
         "EisAlgoRun",
-        [&] { algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo); },
-        [&] { algorithm->DropFailedRun(); });
+        [&] {
+            // The worker holds the solve role for the run: handed over by the boot, taken back
+            // by the next wait.
+            algorithm->m_inner->HoldSolveRole();
+            algorithm->EisAlgoRun(context->ring, context->frameNum, &context->algoInfo);
+        },
+        [&] {
+            algorithm->m_inner->HoldSolveRole();
+            algorithm->DropFailedRun();
+        });
 }
 
 void V3AlgoDigital::DropFailedRun() {
@@ -137,7 +158,7 @@ int32_t V3AlgoDigital::EisAlgoRun(FrameRing* ring, int32_t frameNum, const AlgoI
         return 0;
     }
     const int32_t delay = OutputDelay(algoInfo != nullptr ? algoInfo->delayNum : m_delayNum);
-    const bool bypass = StandsOnTripod((*ring)[RingEntryBack(frameNum, delay)]);
+    const bool bypass = StandsOnTripod(ring->Back(frameNum, delay));
     SetOsqpBypass(bypass);
     m_inner->ImuAlgoRun(ring, frameNum, algoInfo);
     if (bypass) {

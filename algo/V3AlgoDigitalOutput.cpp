@@ -51,7 +51,7 @@ void V3AlgoDigital::DigReduceSmooth(FrameRing& ring, int32_t frameNum) {
             // A frame after the current one: the core may be filling its entry right now.
             continue;
         }
-        frameInfo& frame = ring[RingEntryBack(frameNum, back)];
+        frameInfo& frame = ring.Back(frameNum, back);
         if (!frame.m_featureInfo) {
             continue;
         }
@@ -77,12 +77,12 @@ void V3AlgoDigital::WriteBackFeaturePath(FrameRing& ring, int32_t frameNum) {
     // Pair count-1-c is the frame c frames back; c = 0, the current frame, takes the last.
     const int32_t count = static_cast<int32_t>(m_digOutput.size());
     for (int32_t c = count - 1; c >= 0; --c) {
-        frameInfo& frame = ring[RingEntryBack(frameNum, c)];
+        frameInfo& frame = ring.Back(frameNum, c);
         if (!frame.m_featureInfo || !frame.m_cropInfo) {
             continue;
         }
-        const frameInfo& older = ring[RingEntryBack(frameNum, c + 1)];
-        const frameInfo& newer = c == 0 ? frame : ring[RingEntryBack(frameNum, c - 1)];
+        const frameInfo& older = ring.Back(frameNum, c + 1);
+        const frameInfo& newer = c == 0 ? frame : ring.Back(frameNum, c - 1);
         FeatureInfo& feature = *frame.m_featureInfo;
         feature.digPathX = m_digOutput[static_cast<size_t>(count - 1 - c)].x;
         feature.digPathY = m_digOutput[static_cast<size_t>(count - 1 - c)].y;

@@ -35,9 +35,9 @@ std::shared_ptr<V3DATA> MakeInterData() {
 V3AlgoInter::V3AlgoInter() : V3Algo(MakeInterData(), V3DataInter::kMaxInterSlots) {}
 
 void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
-    frameInfo& frame = ring[RingEntryBack(cur, back)];
-    const GyroDataStruct older = ring[NeighbourEntry(cur - 6, back)].m_smoothedCenter;
-    frame.UpdateFaceFactor(older, FaceCountOf(ring[NeighbourEntry(cur - 2, back)]));
+    frameInfo& frame = ring.Back(cur, back);
+    const GyroDataStruct older = ring.At(NeighbourFrame(cur - 6, back)).m_smoothedCenter;
+    frame.UpdateFaceFactor(older, FaceCountOf(ring.At(NeighbourFrame(cur - 2, back))));
     frame.CalculateFrameWarp();
 }
 
@@ -73,18 +73,18 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     const bool handsOver = m_delayNum >= 0 && m_runCount >= 2 && cur - lastOut >= 0 &&
                            lastOut < PhaseStep() + 2 * count;
     const GyroDataStruct handedOut =
-        handsOver ? ring[RingEntryBack(cur, lastOut)].m_smoothedCenter : GyroDataStruct{};
+        handsOver ? ring.Back(cur, lastOut).m_smoothedCenter : GyroDataStruct{};
     for (int32_t j = count - 1; j >= 0; --j) {
         // Frame A, a window slot, 2j frames back.
         const int32_t backA = 2 * j;
-        frameInfo& a = ring[RingEntryBack(cur, backA)];
+        frameInfo& a = ring.Back(cur, backA);
         a.AcceptSmoothedRotation(m_outputPath[count - 1 - j]);
         WarpFrame(ring, cur, backA);
         // Frame B in between takes the mean of A and C (2j+2 back, set by the previous pass
         // or an earlier run).
-        frameInfo& b = ring[RingEntryBack(cur, backA + 1)];
+        frameInfo& b = ring.Back(cur, backA + 1);
         const GyroDataStruct mean =
-            MeanRotation(a.m_smoothedCenter, ring[RingEntryBack(cur, backA + 2)].m_smoothedCenter);
+            MeanRotation(a.m_smoothedCenter, ring.Back(cur, backA + 2).m_smoothedCenter);
         b.AcceptSmoothedRotation(InsideMargin(b, mean));
         WarpFrame(ring, cur, backA + 1);
         if (backA <= m_delayNum) {
@@ -99,7 +99,7 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
 
 void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut) {
     const int32_t lastOut = m_delayNum + 1;
-    frameInfo& last = ring[RingEntryBack(cur, lastOut)];
+    frameInfo& last = ring.Back(cur, lastOut);
     const GyroDataStruct solved = last.m_smoothedCenter;
     const double step[3] = {solved.x - handedOut.x, solved.y - handedOut.y, solved.z - handedOut.z};
     if (step[0] == 0.0 && step[1] == 0.0 && step[2] == 0.0) {
@@ -113,7 +113,7 @@ void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStr
     const int32_t runStep = std::max(PhaseStep(), 1);
     const int32_t span = kHandOverRuns * runStep;
     for (int32_t k = 1; k <= runStep && lastOut - k >= 0; ++k) {
-        frameInfo& frame = ring[RingEntryBack(cur, lastOut - k)];
+        frameInfo& frame = ring.Back(cur, lastOut - k);
         const double share = static_cast<double>(span - k) / span;
         GyroDataStruct eased = frame.m_smoothedCenter;
         eased.x -= share * step[0];

@@ -13,7 +13,7 @@ class V3AlgoInter : public V3Algo {
     V3AlgoInter();
     ~V3AlgoInter() override = default;
 
-    void fillOutputToFrame(FrameRing& ring, int32_t frameNum) override;
+    void fillOutputToFrame(FrameRing& ring, int32_t frameNum) override EIS_REQUIRES(m_solveRole);
 
   protected:
     // Runs come every 2 x calStep frames.
@@ -29,10 +29,11 @@ class V3AlgoInter : public V3Algo {
     // slot `newer`, not yet handed out, moves by half as much (inside its own margins) and is
     // warped again.
     void ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mean,
-                            const GyroDataStruct& inside);
+                            const GyroDataStruct& inside) EIS_REQUIRES(m_solveRole);
     // Runs rewrite frames up to delayNum back, so consecutive output frames may come from two
     // solves. The difference between this run's path for the frame handed out last and what was
     // handed out is faded out linearly over the frames handed out in the next kHandOverRuns run
     // intervals (2 x calStep frames each) instead of showing as a step.
-    void SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut);
+    void SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut)
+        EIS_REQUIRES(m_solveRole);
 };

@@ -19,7 +19,7 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     // Record count-1-j is the frame j frames back; j = 0, the current frame, takes the last.
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
     for (int32_t j = count - 1; j >= 0; --j) {
-        ring[RingEntryBack(cur, j)].AcceptSmoothedRotation(m_outputPath[count - 1 - j]);
+        ring.Back(cur, j).AcceptSmoothedRotation(m_outputPath[count - 1 - j]);
     }
     // The newest frame this run leaves as it is: the caller hands it out before the next
     // run's write-back, and this run's path takes over from it. On the worker this runs under
@@ -27,14 +27,14 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     // written here), and the frames moved below are handed out after the next boot's wait.
     const int32_t lastOut = m_delayNum - PhaseStep() + 1;
     if (m_runCount >= 2 && lastOut >= 1 && count <= lastOut && cur - lastOut >= 0) {
-        LimitHandedOutSteps(ring, cur, lastOut, ring[RingEntryBack(cur, lastOut)].m_smoothedCenter);
+        LimitHandedOutSteps(ring, cur, lastOut, ring.Back(cur, lastOut).m_smoothedCenter);
     }
     for (int32_t j = count - 1; j >= 0; --j) {
-        frameInfo& frame = ring[RingEntryBack(cur, j)];
-        const GyroDataStruct older = ring[NeighbourEntry(cur - 3, j)].m_smoothedCenter;
-        frame.UpdateFaceFactor(older, FaceCountOf(ring[NeighbourEntry(cur - 1, j)]));
+        frameInfo& frame = ring.Back(cur, j);
+        const GyroDataStruct older = ring.At(NeighbourFrame(cur - 3, j)).m_smoothedCenter;
+        frame.UpdateFaceFactor(older, FaceCountOf(ring.At(NeighbourFrame(cur - 1, j))));
         frame.CalculateFrameWarp();
-        frame.CalCenterStabMatrix(ring[RingEntryBack(cur, j + 1)].m_gyroGrid);
+        frame.CalCenterStabMatrix(ring.Back(cur, j + 1).m_gyroGrid);
         frame.PanningJudge(older);
         m_panRotX = frame.m_isPannningRotX != 0;
         m_panRotY = frame.m_isPannningRotY != 0;

@@ -108,7 +108,7 @@ void V3Algo::LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
     std::vector<GyroDataStruct> path(static_cast<size_t>(count));
     std::vector<bool> bound(static_cast<size_t>(count), false);
     for (int32_t i = 0; i < count; ++i) {
-        const frameInfo& frame = ring[RingEntryBack(cur, lastOut - i)];
+        const frameInfo& frame = ring.Back(cur, lastOut - i);
         if (!BuildFrameMargin(frame, margins[i]) || !(frame.m_frameStruct.focalLength > 0.0f)) {
             return;
         }
@@ -123,7 +123,7 @@ void V3Algo::LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
                 continue;  // the margin does not bind here: the solved path stands
             }
             const StepEnds ends{&margins[i - 1], &margins[i],
-                                ring[RingEntryBack(cur, lastOut - i)].m_frameStruct.focalLength};
+                                ring.Back(cur, lastOut - i).m_frameStruct.focalLength};
             if (LimitStep(ends, path[i - 1], path[i], i == 1)) {
                 moved[i] = bound[i] = true;
                 if (i > 1) {
@@ -138,7 +138,7 @@ void V3Algo::LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
     }
     for (int32_t i = 1; i < count; ++i) {
         if (moved[i]) {
-            frameInfo& frame = ring[RingEntryBack(cur, lastOut - i)];
+            frameInfo& frame = ring.Back(cur, lastOut - i);
             frame.AcceptSmoothedRotation(path[i]);
             frame.CalculateFrameWarp();
         }

@@ -122,7 +122,7 @@ void V3DATA::prepareAgloV3Data(const FrameRing& ring, int64_t cur) {
         return;
     }
     for (int32_t i = 0; i < m_windowNum; ++i) {
-        const frameInfo& frame = ring[RingEntryBack(cur, i)];
+        const frameInfo& frame = ring.Back(cur, i);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             SamplePath(frame, i);
@@ -183,7 +183,7 @@ void V3DataInter::prepareAgloV3Data(const FrameRing& ring, int64_t cur) {
     }
     const int32_t slots = m_windowNum < kMaxInterSlots ? m_windowNum : kMaxInterSlots;
     for (int32_t i = 0; i < slots; ++i) {
-        const frameInfo& frame = ring[RingEntryBack(cur, 2 * static_cast<int64_t>(i))];
+        const frameInfo& frame = ring.Back(cur, 2 * static_cast<int64_t>(i));
         SamplePath(frame, i);
         CopyGeometry(frame, i);
     }

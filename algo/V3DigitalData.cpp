@@ -22,8 +22,8 @@ void V3DigitalData::prepareAgloV3Data(FrameRing& ring, int32_t horizonNum, int64
     }
     const int32_t boundary = m_windowNum - 1 - horizonNum;
     for (int32_t i = m_windowNum - 1; i >= 0; --i) {
-        frameInfo& a = ring[RingEntryBack(cur, i)];
-        frameInfo& b = ring[RingEntryBack(cur, i + 1)];
+        frameInfo& a = ring.Back(cur, i);
+        frameInfo& b = ring.Back(cur, i + 1);
         if (i == boundary) {
             MeasureAgainstRebuiltWarp(a, b);
         } else if (i < boundary) {

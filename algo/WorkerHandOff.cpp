@@ -3,8 +3,8 @@
 #include "common/base/TimedBlock.h"
 
 void HandRunToWorker(MThreadPool* pool, int32_t slot, EISAlgo* algorithm, FrameRing* ring,
-                     int32_t frameNum, AlgoRunContext& context, AlgoRunContext& runCopy,
-                     MThreadTask task) {
+                     int32_t frameNum, int64_t lowestWritten, AlgoRunContext& context,
+                     AlgoRunContext& runCopy, MThreadTask task) {
     {
         TimedBlock timer("AlgoRun", __LINE__, "waitForSubThread");
         MThreadWait(pool, slot);
@@ -15,6 +15,7 @@ void HandRunToWorker(MThreadPool* pool, int32_t slot, EISAlgo* algorithm, FrameR
         context.ring = ring;
     }
     runCopy = context;
+    runCopy.ring->BeginRun(lowestWritten, [pool, slot] { MThreadWait(pool, slot); });
     TimedBlock timer("AlgoRun", __LINE__, "MThreadBoot");
     MThreadBoot(pool, slot, task, &runCopy);
 }

@@ -11,11 +11,12 @@
 
 // Waits for the run in flight on worker `slot`, records the frame number and `algorithm` in the
 // core's record `context` (and the ring when the record has none), copies the record into
-// `runCopy`, which the worker reads while the core rewrites its own for later frames, and boots
-// `task` on that copy. Both steps are timed under the names of the per-frame driver.
+// `runCopy`, which the worker reads while the core rewrites its own for later frames, tells the
+// ring that the run may write frames `lowestWritten` and later, and boots `task` on that copy.
+// Both steps are timed under the names of the per-frame driver.
 void HandRunToWorker(MThreadPool* pool, int32_t slot, EISAlgo* algorithm, FrameRing* ring,
-                     int32_t frameNum, AlgoRunContext& context, AlgoRunContext& runCopy,
-                     MThreadTask task);
+                     int32_t frameNum, int64_t lowestWritten, AlgoRunContext& context,
+                     AlgoRunContext& runCopy, MThreadTask task);
 
 // The body of a worker task: runs `run`, and when it throws (the heap is out, say) writes
 // "[WorkerTask] <step> failed, ret[...]" (RC_OutOfMemory for an exhausted heap, else RC_Error)

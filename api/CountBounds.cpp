@@ -1,6 +1,6 @@
 #include "api/CountBounds.h"
 
-#include "api/PackCounts.h"
+#include "stream/PackCounts.h"
 #include "common/base/Log.h"
 
 namespace {

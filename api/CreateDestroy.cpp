@@ -14,11 +14,12 @@ namespace {
 
 void RegisterCaller(EISTNRHandle& target, const EISTNRCreateParam& param) {
     target.streamType = param.streamType;
-    target.allocator = *param.allocator;
-    target.callerHandle = param.callerHandle;
+    CallerRegistration& registration = target.registration;
+    registration.allocator = *param.allocator;
+    registration.callerHandle = param.callerHandle;
     const auto* record = reinterpret_cast<const uint8_t*>(&param);
-    std::memcpy(target.callbackSlots, record + kCallbackSlotsOffset, kCallbackSlotsSize);
-    target.dynamicCropCallBackFunc = param.dynamicCropCallBackFunc;
+    std::memcpy(registration.callbackSlots, record + kCallbackSlotsOffset, kCallbackSlotsSize);
+    registration.dynamicCropCallBackFunc = param.dynamicCropCallBackFunc;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "api/PackCounts.h"
+#include "stream/PackCounts.h"
 #include "common/base/Log.h"
 
 namespace {

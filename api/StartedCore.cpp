@@ -3,7 +3,7 @@
 #include "common/base/Log.h"
 
 RetCode RequireStartedCore(const EISTNRHandle& handle, const char* function) {
-    if (!handle.core) {
+    if (!handle.stream.HasCore()) {
         EIS_LOGE_IN(function, "handle[%p] has no core: the stream was not started, ret[%s]",
                     static_cast<const void*>(&handle), RetCodeToString(RC_NullPointer));
         return RC_NullPointer;

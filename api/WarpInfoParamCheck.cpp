@@ -1,7 +1,7 @@
 #include "api/WarpInfoParamCheck.h"
 
 #include "api/CountBounds.h"
-#include "api/PackCounts.h"
+#include "stream/PackCounts.h"
 #include "api/RequestValueCheck.h"
 #include "api/SampleValueCheck.h"
 #include "common/base/Log.h"

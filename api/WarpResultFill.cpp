@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "api/FiniteSummary.h"
-#include "api/FrameRecords.h"
 #include "common/base/Log.h"
+#include "stream/FrameRecords.h"
 
 namespace {
 
 constexpr const char* kEntry = "CalculateWarpInfo";
 constexpr size_t kMatrixValues = 9;
 constexpr size_t kCornerCount = 4;
-constexpr int32_t kNoOisAdvice = -1;
 
 // A matrix list that does not hold a 3x3 matrix (a frame never warped) is given as the identity:
 // a zero matrix would collapse the caller's image. `out` is a field of the packed result: it is
@@ -106,14 +105,4 @@ void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
     EIS_LOGE_IN(kEntry, "frame %d has a non-finite warp, handed out unwarped",
                 summary.warpResult.frameId);
     FillFromSummary(UnwarpedSummary(summary), isDelayFilling, request, streamType, result);
-}
-
-OisAdvice AdviseOisMode(int32_t expoThresh, int32_t exposureUs) {
-    if (expoThresh == kNoOisAdvice) {
-        return OisAdvice{0, 1};
-    }
-    if (exposureUs < expoThresh) {
-        return OisAdvice{1, 0};
-    }
-    return OisAdvice{2, 1};
 }

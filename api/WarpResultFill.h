@@ -7,11 +7,3 @@
 void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
                     const CalculateWarpInfoParam& request, int32_t streamType,
                     CalculateWarpInfoResult& result);
-
-// OIS advice for the frame: 0 none (threshold -1), 1 below the threshold, 2 at or above it; the
-// second value is evaluation of the feature path (evaOrbEnable).
-struct OisAdvice {
-    int32_t oisModeByEis;
-    uint8_t evaOrbEnable;
-};
-OisAdvice AdviseOisMode(int32_t expoThresh, int32_t exposureUs);

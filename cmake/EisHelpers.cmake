@@ -12,6 +12,10 @@ endfunction()
 
 function(eis_apply_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(EIS_THREAD_SAFETY AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang's analysis of the capability annotations (common/base/ThreadSafety.h).
+    target_compile_options(${target} PRIVATE -Wthread-safety)
+  endif()
   if(EIS_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Sanitizer instrumentation makes GCC's flow analysis report uninitialised reads inside the
     # standard library (std::function in <regex>) that the normal build proves absent.

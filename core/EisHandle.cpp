@@ -19,6 +19,8 @@ void eisHandle::WaitForAlgorithm() {
 
 void eisHandle::ReleasePool() {
     WaitForAlgorithm();
+    // The ring forgets the run it waited for: its wait goes through the pool.
+    m_frameRing.SettleRun();
     if (m_algorithm) {
         m_algorithm->SetPool(nullptr);
     }

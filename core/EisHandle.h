@@ -8,7 +8,9 @@
 //
 // Thread-safety: every operation runs on the caller's thread; calls must not overlap. A threaded
 // algorithm reads and writes older ring entries on the pool worker while the core fills the entry
-// in work; the core waits for the worker before it replaces anything a run in flight reads.
+// in work; the ring waits for the run before the core reads an output frame the run may write
+// (FrameRing::Settled), and the core waits for the worker before it replaces anything else a run
+// in flight reads (its weights, its run count).
 #pragma once
 
 #include <cstdint>
@@ -101,9 +103,8 @@ class eisHandle {
     const EISAlgo* Algorithm() const { return m_algorithm.get(); }
 
   protected:
-    // Ring entry of the frame due for output while frame `inWork` is in work.
-    int32_t OutputSlot(int32_t inWork) const;
-    int32_t SlotInWork() const;
+    // The frame due for output while frame `inWork` is in work.
+    int64_t OutputFrame(int32_t inWork) const;
     void WaitForAlgorithm();
     // Creates `Processor` without throwing and registers it; false when memory is out.
     template <typename Processor, typename... Args>

@@ -17,18 +17,15 @@ constexpr int32_t kStopPointPeriod = 3;
 
 }  // namespace
 
-int32_t eisHandle::SlotInWork() const {
-    return RingEntryBack(algoIndex, 0);
-}
-
-int32_t eisHandle::OutputSlot(int32_t inWork) const {
-    return RingEntryBack(inWork, m_stream.delayNum);
+int64_t eisHandle::OutputFrame(int32_t inWork) const {
+    return FrameBack(inWork, m_stream.delayNum);
 }
 
 bool eisHandle::TrackStreamStop(bool isStreamStop, bool& recordStreamStopFlag) {
     if (!isStreamStop && m_previousStreamStop) {
         // Restart: the delay line fills again from frame 0 and the next solve is a first one.
         WaitForAlgorithm();
+        m_frameRing.Forget();
         algoIndex = 0;
         recordStreamStopFlag = false;
         if (m_algorithm) {
@@ -40,14 +37,12 @@ bool eisHandle::TrackStreamStop(bool isStreamStop, bool& recordStreamStopFlag) {
     if (isStreamStop && stopsAtBoundary && !recordStreamStopFlag &&
         algoIndex % kStopPointPeriod == 1) {
         recordStreamStopFlag = true;
+        // No solve runs on frames of a stopped stream.
         WaitForAlgorithm();
     }
-    const bool processed = stopsAtBoundary ? !recordStreamStopFlag : !isStreamStop;
-    if (!processed) {
-        // Results keep coming from frames a run in flight may still be writing.
-        WaitForAlgorithm();
-    }
-    return processed;
+    // Results keep coming, from frames a run in flight may still be writing: the ring waits for
+    // it before they are read.
+    return stopsAtBoundary ? !recordStreamStopFlag : !isStreamStop;
 }
 
 RetCode eisHandle::initFrameControlFlag(const ControlFlags& flags) {
@@ -58,7 +53,7 @@ RetCode eisHandle::initFrameControlFlag(const ControlFlags& flags) {
             allowed[k] = 0;
         }
     }
-    m_frameRing[SlotInWork()].InitialControlFlag(allowed);
+    m_frameRing.Claim(algoIndex).InitialControlFlag(allowed);
     return RC_Success;
 }
 
@@ -79,7 +74,7 @@ RetCode eisHandle::getFrameDataInfo(const std::shared_ptr<const CropStruct>& cro
     if (!crop || !frame) {
         return RC_Error;
     }
-    frameInfo& slot = m_frameRing[SlotInWork()];
+    frameInfo& slot = m_frameRing.At(algoIndex);
     slot.AcceptSensorData(*m_dataFlow, frame, crop);
     slot.AcceptCropInfo(crop);
     slot.AcceptPadFree();
@@ -99,7 +94,7 @@ RetCode eisHandle::setAlgoInfo(const AlgoInfo& algoInfo) {
 }
 
 RetCode eisHandle::process() {
-    frameInfo& slot = m_frameRing[SlotInWork()];
+    frameInfo& slot = m_frameRing.At(algoIndex);
     slot.AcceptGridData(*m_dataFlow);
     save_ois_center_data(slot, algoIndex, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
     m_algorithm->AlgoRun(&m_frameRing, algoIndex, m_dumpPrefix, threadPool, &m_runContext);
@@ -107,12 +102,9 @@ RetCode eisHandle::process() {
 }
 
 RetCode eisHandle::getOutputWarpInfo() {
-    if (algoIndex < m_stream.delayNum) {
-        // While the delay line fills, the output is frame 0, which the first solves write back
-        // into (their window reaches back to it): read it only once the worker is idle.
-        WaitForAlgorithm();
-    }
-    m_frameRing[OutputSlot(algoIndex)].OutputWarpCorners();
+    // While the delay line fills, the output is frame 0, which the first solves write back into
+    // (their window reaches back to it): the ring waits for a run that may write it.
+    m_frameRing.Settled(OutputFrame(algoIndex)).OutputWarpCorners();
     ++algoIndex;
     return RC_Success;
 }
@@ -128,7 +120,7 @@ RetCode eisHandle::getSingleFrameInfoByTime() {
 
 RetCode eisHandle::getSingleFrameInfo(FrameSummary& summary) {
     const int32_t frameNumber = algoIndex - 1;
-    const frameInfo& slot = m_frameRing[OutputSlot(frameNumber)];
+    const frameInfo& slot = m_frameRing.Settled(OutputFrame(frameNumber));
     summary.cornerDiff = slot.m_cornerDiff;
     summary.warpResult = slot.m_warpResult;
     summary.warpResultNoErs = slot.m_warpResultNoErs;

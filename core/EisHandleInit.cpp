@@ -56,11 +56,8 @@ RetCode eisHandle::initialize(const AlgoTypeConfig& types, const SensorSetupInfo
                               MThreadPool* pool) {
     {
         TimedBlock timer("initialize", __LINE__, "initializeFrameSequence");
-        m_frameRing.resize(kFrameRingSize);
-        for (frameInfo& frame : m_frameRing) {
-            if (frame.InitialFrameInfo() != 0) {
-                return RC_OutOfMemory;  // its line is written
-            }
+        if (m_frameRing.InitialFrameInfo() != 0) {
+            return RC_OutOfMemory;  // its line is written
         }
     }
     m_dataFlow = MakeSharedRecord(DataFlow{});

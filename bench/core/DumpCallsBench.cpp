@@ -30,7 +30,8 @@ FrameDumpInput MakeInput() {
     in.ois.data = {0.1, 0.2};
     in.feature.featurePoints.resize(50);
     in.algoInfo.delayNum = 10;
-    for (frameInfo& frame : in.ring) {
+    for (int32_t k = 0; k < kFrameRingSize; ++k) {
+        frameInfo& frame = in.ring.Claim(k);
         frame.ersFlag = 1;
         frame.oisFlag = 1;
         frame.m_centerOis.data = {0.1, 0.2};
@@ -45,7 +46,7 @@ FrameDumpInput MakeInput() {
 }
 
 // Every dump call of frame `n`, in the order the library makes them.
-void DumpOneFrame(const FrameDumpInput& in, int32_t n, uint8_t dataSwitch, uint8_t algoSwitch) {
+void DumpOneFrame(FrameDumpInput& in, int32_t n, uint8_t dataSwitch, uint8_t algoSwitch) {
     for (int k = 0; k < kSamplesPerFrame; ++k) {
         save_gyro_data(in.gyro, n * kSamplesPerFrame + k, dataSwitch, kPrefix);
         save_ois_data(in.ois, n * kSamplesPerFrame + k, dataSwitch, kPrefix);
@@ -53,7 +54,8 @@ void DumpOneFrame(const FrameDumpInput& in, int32_t n, uint8_t dataSwitch, uint8
     save_sat_data(in.sat, n, dataSwitch, kPrefix);
     save_fovc_data(in.fovc, n, dataSwitch, kPrefix);
     save_feature_data(in.feature, n, dataSwitch, kPrefix);
-    const frameInfo& frame = in.ring[n % kFrameRingSize];
+    // Frame n takes over its slot as the core claims it; the record is kept.
+    const frameInfo& frame = in.ring.Claim(n);
     save_frame_data(frame, n, dataSwitch, kPrefix);
     save_ois_center_data(frame, n, dataSwitch, kPrefix);
     save_cur_rot(in.ring, n, 10, 3, 0, algoSwitch, kPrefix, false);
@@ -63,7 +65,7 @@ void DumpOneFrame(const FrameDumpInput& in, int32_t n, uint8_t dataSwitch, uint8
 }
 
 void BM_DumpCallsOfOneFrameSwitchesOff(benchmark::State& state) {
-    const FrameDumpInput in = MakeInput();
+    FrameDumpInput in = MakeInput();
     int32_t n = 100;
     for (auto _ : state) {
         // The switch bytes are read per frame, as the callers do.
@@ -75,7 +77,7 @@ BENCHMARK(BM_DumpCallsOfOneFrameSwitchesOff);
 
 void BM_DumpCallsOfOneFrameSwitchesOn(benchmark::State& state) {
     const DumpWorkDir dir;
-    const FrameDumpInput in = MakeInput();
+    FrameDumpInput in = MakeInput();
     int32_t n = 100;
     for (auto _ : state) {
         DumpOneFrame(in, n++, 1, 1);

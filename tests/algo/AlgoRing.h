@@ -40,7 +40,7 @@ inline void FillFrame(FrameRing& ring, int32_t k, const RingScene& scene) {
         frame.m_gyroGrid[i].z = a[2];
     }
     frame.m_centerGyro = frame.m_gyroGrid[rows / 2];
-    ring[RingEntryBack(k, 0)] = frame;
+    ring.Claim(k) = frame;
 }
 
 // The core's plan for delayNum 10 and solve step 3 (stream type 1): n = 15, output 7..14.

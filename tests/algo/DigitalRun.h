@@ -46,7 +46,7 @@ struct DigitalRun {
             Step(k);
         }
     }
-    frameInfo& Frame(int32_t k) { return ring[RingEntryBack(k, 0)]; }
+    frameInfo& Frame(int32_t k) { return ring.At(k); }
 
     FeatureStream stream;
     std::shared_ptr<V3AlgoDigital> algorithm;

@@ -58,12 +58,12 @@ std::vector<Delivered> Record(int32_t kind, MThreadPool* pool, int32_t oisFlag =
     std::vector<Delivered> delivered;
     for (int32_t k = 0; k < kFrames; ++k) {
         scene.AssembleFrame(ring, k);
-        ring[RingEntryBack(k, 0)].oisFlag = oisFlag;
+        ring.At(k).oisFlag = oisFlag;
         stream.Run(k);
         if (k < plan.delayNum) {
             continue;
         }
-        const frameInfo& out = ring[RingEntryBack(k - plan.delayNum, 0)];
+        const frameInfo& out = ring.At(k - plan.delayNum);
         const GyroDataStruct& raw = out.m_centerGyro;
         const GyroDataStruct& smoothed = out.m_smoothedCenter;
         Delivered d{{raw.x, raw.y, raw.z},

@@ -24,11 +24,11 @@ const std::string kFeatureHeader =
     "frame,x_feature_cur,y_feature_cur,x_feature_old,y_feature_old,digReduceFactor,xPannningRot,"
     "yPannningRot,osqpStateX,osqpStateY";
 
-// Ring entry k holds frame 100 + k with recognisable path values.
+// Ring entry k holds frame k, with frame id 100 + k with recognisable path values.
 FrameRing DumpRing() {
     FrameRing ring(kFrameRingSize);
     for (int32_t k = 0; k < kFrameRingSize; ++k) {
-        frameInfo& frame = ring[k];
+        frameInfo& frame = ring.Claim(k);
         frame.m_frameStruct.frameId = 100 + k;
         frame.m_centerGyro.x = 0.001 * k;
         frame.m_centerGyro.y = 0.5;
@@ -124,11 +124,11 @@ TEST(PathDump, PickedSlotAndHeader) {
     EXPECT_FALSE(PickPathDumpFrame(ring, 1, 5, 3).has_value());
     const auto first = PickPathDumpFrame(ring, 2, 5, 3);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->slot, 0);
+    EXPECT_EQ(first->frame, 0);
     EXPECT_TRUE(first->withHeader);
     const auto later = PickPathDumpFrame(ring, 600, 5, 3);
     ASSERT_TRUE(later.has_value());
-    EXPECT_EQ(later->slot, 298);
+    EXPECT_EQ(later->frame, 598);
     EXPECT_FALSE(later->withHeader);
     // A ring shorter than its slot has nothing to give.
     EXPECT_FALSE(PickPathDumpFrame(FrameRing(10), 20, 5, 3).has_value());

@@ -70,7 +70,7 @@ inline void AssembleRingFrame(FrameRing& ring, int32_t k, const ControlFlags& fl
                               const DataFlow& dataFlow,
                               const std::shared_ptr<const FrameStruct>& timing,
                               const std::shared_ptr<const CropStruct>& crop) {
-    frameInfo& frame = ring[RingEntryBack(k, 0)];
+    frameInfo& frame = ring.Claim(k);
     if (!frame.m_gridInfo) {
         frame.InitialFrameInfo();
     }

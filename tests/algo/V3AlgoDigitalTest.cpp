@@ -111,8 +111,8 @@ TEST(V3AlgoDigital, WithoutAPoolBehavesExactlyLikeKindOne) {
     EXPECT_EQ(kind3.Inner().RunCount(), static_cast<const V3Algo&>(*gyro).RunCount());
     EXPECT_GT(kind3.Inner().RunCount(), 0);
     for (int32_t k = 0; k < frames; ++k) {
-        const frameInfo& a = gyroRing[k];
-        const frameInfo& b = digitalRing[k];
+        const frameInfo& a = gyroRing.At(k);
+        const frameInfo& b = digitalRing.At(k);
         EXPECT_EQ(a.m_smoothedCenter.x, b.m_smoothedCenter.x) << k;
         EXPECT_EQ(a.m_smoothedCenter.y, b.m_smoothedCenter.y) << k;
         EXPECT_EQ(a.m_smoothedCenter.z, b.m_smoothedCenter.z) << k;
@@ -126,7 +126,8 @@ TEST(V3AlgoDigital, WithoutAPoolBehavesExactlyLikeKindOne) {
 // Frames with a feature object, panning or not, at the given exposure.
 struct ReduceRing {
     ReduceRing() : ring(EmptyRing()) {
-        for (frameInfo& frame : ring) {
+        for (int32_t k = 0; k < kFrameRingSize; ++k) {
+            frameInfo& frame = ring.Claim(k);
             frame.m_featureInfo = std::make_shared<FeatureInfo>();
             frame.m_featureInfo->expoThreshDisReduce = 5000;
             frame.m_frameStruct.exposure_us = 8000;
@@ -134,10 +135,10 @@ struct ReduceRing {
     }
     void Pan(int32_t first, int32_t last) {
         for (int32_t k = first; k <= last; ++k) {
-            ring[k].m_isPannningRotX = 1;
+            ring.At(k).m_isPannningRotX = 1;
         }
     }
-    float Factor(int32_t k) const { return ring[k].m_featureInfo->digReduceFactor; }
+    float Factor(int32_t k) const { return ring.At(k).m_featureInfo->digReduceFactor; }
     FrameRing ring;
 };
 
@@ -173,8 +174,8 @@ TEST(V3AlgoDigital, ReduceFactorFallsByOneFifteenthPerPanningFrameWithinItsRange
     EXPECT_EQ(frames.Factor(97), FactorOf(0));
 
     // Exposure below the threshold counts as under-exposed, equal to it does not.
-    frames.ring[105].m_frameStruct.exposure_us = 4999;
-    frames.ring[106].m_frameStruct.exposure_us = 5000;
+    frames.ring.At(105).m_frameStruct.exposure_us = 4999;
+    frames.ring.At(106).m_frameStruct.exposure_us = 5000;
     algorithm->DigReduceSmooth(frames.ring, 110);  // frames 105, 106, 107
     EXPECT_EQ(frames.Factor(105), FactorOf(1));
     EXPECT_EQ(frames.Factor(106), FactorOf(0));
@@ -188,8 +189,8 @@ TEST(V3AlgoDigital, ReduceStepNeverTouchesFramesAfterTheCurrentOne) {
         std::static_pointer_cast<V3AlgoDigital>(CreateConfigured(3, Plan(5, 3, 2)));
     ReduceRing frames;
     frames.Pan(0, 299);
-    frames.ring[21].m_featureInfo->digReduceFactor = 0.5f;
-    frames.ring[22].m_featureInfo->digReduceFactor = 0.5f;
+    frames.ring.At(21).m_featureInfo->digReduceFactor = 0.5f;
+    frames.ring.At(22).m_featureInfo->digReduceFactor = 0.5f;
     algorithm->DigReduceSmooth(frames.ring, 20);
     EXPECT_EQ(algorithm->ReduceCount(), 1);
     EXPECT_EQ(frames.Factor(20), FactorOf(1));

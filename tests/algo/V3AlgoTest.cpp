@@ -78,7 +78,7 @@ TEST(V3Algo, InlineRunWritesTheOutputFramesAndCountsTheRun) {
     ASSERT_EQ(algorithm->OutputPath().size(), 8u);  // indexes 7..14
     EXPECT_EQ(algorithm->PinnedValues().size(), 2u);
     for (int32_t frame = 0; frame <= 7; ++frame) {
-        const frameInfo& f = stream.ring[frame];
+        const frameInfo& f = stream.ring.At(frame);
         EXPECT_EQ(f.m_smoothedCenter.x, algorithm->OutputPath()[frame].x) << frame;
         // Close to the raw path: the tremor is slow and well inside the margins.
         EXPECT_NEAR(f.m_smoothedCenter.x, f.m_centerGyro.x, 2e-3) << frame;
@@ -203,8 +203,8 @@ TEST(V3Algo, OversizedWindowLeavesTheAlgorithmInert) {
         stream.Run(Wobble(), 0, 20);
         EXPECT_EQ(algorithm->RunCount(), 0);
         for (int32_t k = 0; k <= 20; ++k) {
-            EXPECT_EQ(stream.ring[k].m_smoothedCenter.x, 0.0);
-            EXPECT_TRUE(stream.ring[k].m_warpResult.warpX.empty());
+            EXPECT_EQ(stream.ring.At(k).m_smoothedCenter.x, 0.0);
+            EXPECT_TRUE(stream.ring.At(k).m_warpResult.warpX.empty());
         }
     }
     // The largest windows that fit are solved.
@@ -222,18 +222,19 @@ TEST(V3Algo, FirstFramesTakeFrameZeroAsTheirEarlierNeighbours) {
         AlgoStream stream(kind, Plan(0, 0, 2));
         FrameRing& ring = stream.ring;
         for (int32_t entry = kFrameRingSize - 6; entry < kFrameRingSize; ++entry) {
-            ring[entry] = MakeWarpFrame();
-            ring[entry].m_smoothedCenter.x = std::nan("");
-            ring[entry].m_faceInfo->faceCount = 10;
+            frameInfo& earlier = ring.Claim(entry);
+            earlier = MakeWarpFrame();
+            earlier.m_smoothedCenter.x = std::nan("");
+            earlier.m_faceInfo->faceCount = 10;
         }
         for (int32_t frame = 0; frame < 3; ++frame) {
             FillFrame(ring, frame, Wobble());
-            ring[frame].m_frameStruct.faceSwitch = 1;
+            ring.At(frame).m_frameStruct.faceSwitch = 1;
             stream.Run(frame);
         }
         for (int32_t frame = 0; frame < 3; ++frame) {
-            EXPECT_TRUE(std::isfinite(ring[frame].m_faceInfo->panningRatio)) << frame;
-            EXPECT_LE(ring[frame].m_faceInfo->faceCount, 3) << frame;
+            EXPECT_TRUE(std::isfinite(ring.At(frame).m_faceInfo->panningRatio)) << frame;
+            EXPECT_LE(ring.At(frame).m_faceInfo->faceCount, 3) << frame;
         }
     }
 }
@@ -250,7 +251,7 @@ TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
     const int32_t cur = 34;
     const int32_t lastOut = 11;
     stream.Run(Wobble(), 0, cur - 1);
-    const GyroDataStruct handedOut = ring[cur - lastOut].m_smoothedCenter;
+    const GyroDataStruct handedOut = ring.At(cur - lastOut).m_smoothedCenter;
     stream.Run(Wobble(), cur, cur);
     ASSERT_EQ(algorithm->GetPhase(cur), 0);
     const std::vector<GyroDataStruct>& path = algorithm->OutputPath();
@@ -273,7 +274,7 @@ TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
     ASSERT_GT(std::fabs(step[0]) + std::fabs(step[1]), 0.0) << "the two solves must differ";
     for (int32_t back = 0; back < 15; ++back) {
         SCOPED_TRACE(back);
-        const GyroDataStruct& frame = ring[cur - back].m_smoothedCenter;
+        const GyroDataStruct& frame = ring.At(cur - back).m_smoothedCenter;
         const GyroDataStruct want = solved(back);
         const int32_t k = lastOut - back;
         const double share = back == lastOut ? 1.0 : (k >= 1 && k <= 6 ? (18.0 - k) / 18.0 : 0.0);
@@ -283,7 +284,7 @@ TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
         if (share == 0.0) {
             EXPECT_EQ(frame.x, want.x);  // untouched: exactly the slot or the mean
         }
-        EXPECT_FALSE(ring[cur - back].m_warpResult.warpX.empty());
+        EXPECT_FALSE(ring.At(cur - back).m_warpResult.warpX.empty());
     }
 }
 

@@ -1,6 +1,7 @@
 // The smoothing algorithms with the stream's pool: runs handed to the worker while the test
 // thread, like the core, fills newer frames and reads older results.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cmath>
 #include <condition_variable>
@@ -36,14 +37,15 @@ float Step(AlgoStream& stream, int32_t frame, const RingScene& scene, int32_t de
     if (frame < delay) {
         return 0.0f;  // no frame is due yet
     }
-    const frameInfo& output = stream.ring[RingEntryBack(frame - delay, 0)];
+    const frameInfo& output = stream.ring.At(frame - delay);
     return output.m_warpResult.warpX.empty() ? 0.0f : output.m_warpResult.warpX[0];
 }
 
+// Every frame both rings still hold after `frames` frames (the last lap).
 void ExpectSameFrames(const FrameRing& a, const FrameRing& b, int32_t frames) {
-    for (int32_t k = 0; k < frames; ++k) {
-        const frameInfo& fa = a[RingEntryBack(k, 0)];
-        const frameInfo& fb = b[RingEntryBack(k, 0)];
+    for (int32_t k = std::max(frames - kFrameRingSize, 0); k < frames; ++k) {
+        const frameInfo& fa = a.At(k);
+        const frameInfo& fb = b.At(k);
         EXPECT_EQ(fa.m_smoothedCenter.x, fb.m_smoothedCenter.x) << k;
         EXPECT_EQ(fa.m_smoothedCenter.y, fb.m_smoothedCenter.y) << k;
         EXPECT_EQ(fa.m_smoothedCenter.z, fb.m_smoothedCenter.z) << k;
@@ -128,7 +130,7 @@ TEST(V3AlgoThreaded, CallersThreadRunsNeverTouchThePool) {
                 if (stream.algorithm->GetPhase(k) == 0) {
                     ++runs;
                     // Written before AlgoRun returned: the current frame has its rotation.
-                    EXPECT_EQ(stream.ring[k].m_smoothedCenter.x,
+                    EXPECT_EQ(stream.ring.At(k).m_smoothedCenter.x,
                               stream.algorithm->OutputPath().back().x);
                 }
                 EXPECT_EQ(stream.algorithm->RunCount(), runs);

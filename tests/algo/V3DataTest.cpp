@@ -72,7 +72,7 @@ frameInfo MakeFrame(int64_t f, int32_t oisFlag) {
 FrameRing MakeRing(int64_t cur, int32_t oisFlag = 0) {
     FrameRing ring(kFrameRingSize);
     for (int64_t f = 0; f <= cur; ++f) {
-        ring[f % kFrameRingSize] = MakeFrame(f, oisFlag);
+        ring.Claim(f) = MakeFrame(f, oisFlag);
     }
     return ring;
 }
@@ -168,12 +168,12 @@ TEST(V3DATA, OisFlagSelectsShiftRotationOrNothing) {
 
 TEST(V3DATA, RowsOutsideTheGridTakeTheNearestRecord) {
     FrameRing ring = MakeRing(0);
-    ring[0].m_gridInfo->offsetY = -2000.0f;  // every sampled row maps below grid row 0
+    ring.At(0).m_gridInfo->offsetY = -2000.0f;  // every sampled row maps below grid row 0
     V3DATA window;
     window.InitWindow(1, 1);
     window.prepareAgloV3Data(ring, 0);
     EXPECT_EQ(window.Data().midRot[kAxisX](0, 0), -GyroY(0, 0));
-    ring[0].m_gridInfo->offsetY = 5000.0f;  // and here beyond the last one
+    ring.At(0).m_gridInfo->offsetY = 5000.0f;  // and here beyond the last one
     window.prepareAgloV3Data(ring, 0);
     EXPECT_NEAR(window.Data().midRot[kAxisY](0, 0), -GyroX(0, kGridRows - 1), 1e-12);
 }

@@ -74,16 +74,18 @@ TEST_F(EntryPoints, CreateStoresTheCallersRegistration) {
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->streamType, 3);
     // The allocator record is packed: read its members by value.
-    auto memAlloc = handle->allocator.memAlloc;
-    auto memFree = handle->allocator.memFree;
+    auto memAlloc = handle->registration.allocator.memAlloc;
+    auto memFree = handle->registration.allocator.memFree;
     EXPECT_EQ(memAlloc, &Alloc);
     EXPECT_EQ(memFree, &Free);
-    EXPECT_EQ(handle->callerHandle, &g_caller);
+    EXPECT_EQ(handle->registration.callerHandle, &g_caller);
     EISTNRCreateParam param = GoodCreateParam(3);
-    EXPECT_EQ(std::memcmp(handle->callbackSlots, &param.createGrpHandle, kCallbackSlotsSize), 0);
-    EXPECT_FLOAT_EQ(handle->defaultResolution.width, 2400.0f);
-    EXPECT_FLOAT_EQ(handle->defaultResolution.height, 1352.0f);
-    EXPECT_FALSE(handle->core);
+    EXPECT_EQ(
+        std::memcmp(handle->registration.callbackSlots, &param.createGrpHandle, kCallbackSlotsSize),
+        0);
+    EXPECT_FLOAT_EQ(handle->stream.configuration.defaultResolution.width, 2400.0f);
+    EXPECT_FLOAT_EQ(handle->stream.configuration.defaultResolution.height, 1352.0f);
+    EXPECT_FALSE(handle->stream.core);
     EXPECT_EQ(DestroyAlgo(handle), RC_Success);
 }
 

@@ -83,7 +83,7 @@ FrameOutcome RunFrameUnderTest(const std::string& algoFile, Side side, int32_t f
     start.eisAlgo = algoFile.c_str();
     EISTNRStartResult started{};
     EXPECT_EQ(StartAlgo(handle, &start, sizeof(start), &started, sizeof(started)), RC_Success);
-    MThreadPool* pool = static_cast<EISTNRHandle*>(handle)->threadPool.get();
+    MThreadPool* pool = static_cast<EISTNRHandle*>(handle)->stream.threadPool.get();
     HandheldTrace trace;
     CalculateWarpInfoResult result{};
     for (int32_t i = 0; i < kFrameUnderTest; ++i) {

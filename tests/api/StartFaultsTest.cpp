@@ -135,8 +135,8 @@ TEST_P(RefusedAllocation, EachFailsTheStartWithOneLineAndLeavesTheHandleDestroya
         EXPECT_NE(code, RC_Success) << "allocation " << k << " of " << total;
         EXPECT_EQ(lines.size(), 1u)
             << "allocation " << k << " of " << total << Joined(capture.Texts(kLogError));
-        EXPECT_FALSE(stream.Target().started) << k;
-        EXPECT_FALSE(stream.Target().core) << k;
+        EXPECT_FALSE(stream.Target().stream.IsStarted()) << k;
+        EXPECT_FALSE(stream.Target().stream.core) << k;
         EXPECT_EQ(stream.Destroy(), RC_Success) << k;
     }
     Handle fresh;

@@ -12,17 +12,17 @@
 
 #include <unistd.h>
 
-#include "api/DelayPlan.h"
 #include "api/EISTNRHandle.h"
-#include "api/FrameTuning.h"
-#include "api/RequestSamples.h"
-#include "api/SensorTables.h"
 #include "api/WarpResultFill.h"
 #include "common/base/RetCode.h"
 #include "common/base/Switches.h"
 #include "eis_novar.h"
 #include "platform/AndroidLog.h"
 #include "platform/TestSeams.h"
+#include "stream/DelayPlan.h"
+#include "stream/FrameTuning.h"
+#include "stream/RequestSamples.h"
+#include "stream/SensorTables.h"
 #include "tests/e2e/PipelineCaller.h"
 #include "tools/SampleDevice.h"
 
@@ -118,7 +118,7 @@ TEST_F(Stream, StartRefusesADelayThatLeavesTheRing) {
         seams::LogCapture capture;
         EXPECT_EQ(Start(delay), RC_InvalidArgument) << delay;
         EXPECT_EQ(capture.Texts(kLogError).size(), 1u);
-        EXPECT_FALSE(Target().core);
+        EXPECT_FALSE(Target().stream.core);
     }
     EXPECT_EQ(Start(10), RC_Success);
 }
@@ -178,21 +178,21 @@ TEST_F(Stream, ATableNameLeavingTheTuningDirectoryFailsTheStart) {
               std::vector<std::string>{
                   "[StartAlgo] ldcTableName[../calibration] must be a relative name inside "
                   "the tuning folder (not absolute, no \"..\" part), ret[RC_Error]"});
-    EXPECT_FALSE(Target().core);
+    EXPECT_FALSE(Target().stream.core);
 }
 
 // A started stream keeps its core and worker when a second start is refused.
 TEST_F(Stream, ASecondStartIsRefusedWithOneLine) {
     ASSERT_EQ(Start(), RC_Success);
-    const eisHandle* core = Target().core.get();
-    const MThreadPool* pool = Target().threadPool.get();
+    const eisHandle* core = Target().stream.core.get();
+    const MThreadPool* pool = Target().stream.threadPool.get();
     seams::LogCapture capture;
     EXPECT_EQ(Start(), RC_Error);
     const auto lines = capture.Texts(kLogError);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("is already started, ret[RC_Error]"), std::string::npos) << lines[0];
-    EXPECT_EQ(Target().core.get(), core);
-    EXPECT_EQ(Target().threadPool.get(), pool);
+    EXPECT_EQ(Target().stream.core.get(), core);
+    EXPECT_EQ(Target().stream.threadPool.get(), pool);
 }
 
 // After StopAlgo the handle only waits for DestroyAlgo: a start is refused with a line that says
@@ -200,7 +200,7 @@ TEST_F(Stream, ASecondStartIsRefusedWithOneLine) {
 TEST_F(Stream, AStartAfterStopIsRefusedAsStopped) {
     ASSERT_EQ(Start(), RC_Success);
     ASSERT_EQ(StopAlgo(handle), RC_Success);
-    const eisHandle* core = Target().core.get();
+    const eisHandle* core = Target().stream.core.get();
     seams::LogCapture capture;
     EXPECT_EQ(Start(), RC_Error);
     const auto lines = capture.Texts(kLogError);
@@ -208,7 +208,7 @@ TEST_F(Stream, AStartAfterStopIsRefusedAsStopped) {
     EXPECT_NE(lines[0].find("is stopped: a stopped stream does not start again, ret[RC_Error]"),
               std::string::npos)
         << lines[0];
-    EXPECT_EQ(Target().core.get(), core);
+    EXPECT_EQ(Target().stream.core.get(), core);
     EXPECT_EQ(StopAlgo(handle), RC_Success);
 }
 
@@ -221,14 +221,15 @@ TEST_F(Stream, CamerasAreKeyedByPositionAndIndexAndEachGetsATableEntry) {
     ASSERT_EQ(Start(), RC_Success);
     EISTNRHandle& target = Target();
     const int32_t key = (1 << 16) | 2;
-    target.camSensorMap[key].maxFactor = 0.25f;  // working values of an existing entry
+    target.stream.tables.camSensorMap[key].maxFactor =
+        0.25f;  // working values of an existing entry
     EISTNRStartParam param = device.StartParam();
     param.camSensorConfig = cameras;
     param.camSensorConfigArrayLen = 2;
     std::vector<LdcTableEntry> tables;
-    ASSERT_EQ(BuildCameraTable(target, param, tables), RC_Success);
-    EXPECT_EQ(target.camSensorMap.at(key).config.lensType, 8);
-    EXPECT_EQ(target.camSensorMap.at(key).maxFactor, 0.25f);
+    ASSERT_EQ(BuildCameraTable(target.stream, param, tables), RC_Success);
+    EXPECT_EQ(target.stream.tables.camSensorMap.at(key).config.lensType, 8);
+    EXPECT_EQ(target.stream.tables.camSensorMap.at(key).maxFactor, 0.25f);
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0].camKey, key);
     EXPECT_EQ(tables[0].lensType, 7);
@@ -244,7 +245,7 @@ TEST_F(Stream, MissingOisEntryOfTheCurrentCameraFailsTheStart) {
     const auto lines = capture.Texts(kLogError);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "cameraPos[0] sensorId[0] camKey[0] not find oisSensors");
-    EXPECT_FALSE(Target().core);
+    EXPECT_FALSE(Target().stream.core);
     CalculateWarpInfoParam request{};
     CalculateWarpInfoResult result{};
     EXPECT_EQ(CalculateWarpInfo(handle, &request, sizeof(request), &result, sizeof(result)),
@@ -257,16 +258,16 @@ TEST_F(Stream, FeatureKindOpensOrbAndUnknownKindsFailTheStartCleanly) {
     device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>3</algoType>");
     EXPECT_EQ(Start(), RC_Success);
     EXPECT_EQ(+startResult.isOrbOpen, 1);
-    EXPECT_TRUE(Target().threadPool);
+    EXPECT_TRUE(Target().stream.threadPool);
     DestroyAlgo(handle);
     SetUp();
     device.algoPath = AlgoFileWith("<algoType>1</algoType>", "<algoType>4</algoType>");
     startResult = EISTNRStartResult{};
     EXPECT_EQ(Start(), RC_InitFailed);
     EXPECT_EQ(+startResult.isOrbOpen, 0);
-    EXPECT_FALSE(Target().core);
-    EXPECT_FALSE(Target().threadPool);
-    EXPECT_FALSE(Target().started);
+    EXPECT_FALSE(Target().stream.core);
+    EXPECT_FALSE(Target().stream.threadPool);
+    EXPECT_FALSE(Target().stream.IsStarted());
 }
 
 // Start of frame 1000000, period 33333, exposure 10000, readout 20000.

@@ -131,7 +131,7 @@ TEST(FrameControlFlags, FlagsWithoutTheirProcessorAreCleared) {
     CoreFixture f;
     ASSERT_EQ(f.Initialize(AlgoTypeConfig{1, 0, 0, 0, 1}), RC_Success);
     f.core.initFrameControlFlag(ControlFlags{1, 1, 1, 2, 2, 1});
-    const frameInfo& slot = f.core.Ring()[0];
+    const frameInfo& slot = f.core.Ring().At(0);
     EXPECT_EQ(slot.fovcFlag, 0);
     EXPECT_EQ(slot.ldcFlag, 0);
     EXPECT_EQ(slot.satFlag, 0);

@@ -40,12 +40,9 @@ sed -i 's/^    geometry\/frame$/    algo_/; s/^    algo$/    geometry\/frame/; s
 expect 1 "check-layers: folder geometry holds the layers geometry geometry/frame, which other layers separate in the order" \
     "a layer between geometry/ and geometry/frame/"
 
-exempted=$(sed -n '/^CIRCLE_EXEMPT=(/,/^)/s/^ *"\(.*\)"$/\1/p' scripts/check-layers | head -n 1)
-if [ -n "$exempted" ]; then
-    sed -i "\\|#include \"${exempted#* }\"|d" "${exempted% *}"
-    expect 1 "check-layers: the exempted include \"$exempted\" is gone: drop it from CIRCLE_EXEMPT" \
-        "an exemption without its include"
-fi
+sed -i 's|^CIRCLE_EXEMPT=($|&\n    "api/CountBounds.cpp api/Gone.h"|' scripts/check-layers
+expect 1 'check-layers: the exempted include "api/CountBounds.cpp api/Gone.h" is gone: drop it from CIRCLE_EXEMPT' \
+    "an exemption without its include"
 
 if [ "$failures" -gt 0 ]; then
     exit 1

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "api/DelayPlan.h"
+#include "stream/DelayPlan.h"
 #include "tools/CommandLine.h"
 #include "tools/response/EntryResponse.h"
 #include "tools/response/PathEntries.h"

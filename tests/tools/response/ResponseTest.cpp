@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "api/DelayPlan.h"
+#include "stream/DelayPlan.h"
 #include "tools/response/EntryResponse.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "api/RequestSamples.h"
+#include "stream/RequestSamples.h"
 
 #include <utility>
 
-#include "api/PackCounts.h"
+#include "stream/PackCounts.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "api/EISTNRHandle.h"
 #include "config/AlgoParams.h"
 #include "core/StreamConfig.h"
 #include "data/SensorSetupInfo.h"
+#include "stream/EisStream.h"
 
 struct StartTuning {
     Config::ControlFlagParams controlFlag;
@@ -22,10 +22,10 @@ struct StartTuning {
 RetCode ReadStartTuning(const Config::AlgoXMLConfig& config, StartTuning& out);
 
 AlgoTypeConfig MakeAlgoTypeConfig(const Config::ControlFlagParams& controlFlag);
-StreamConfig MakeStreamConfig(const EISTNRHandle& handle, const EISTNRStartParam& param);
+StreamConfig MakeStreamConfig(const EisStream& stream, const EISTNRStartParam& param);
 
 // From the current camera, the first gyro, laser and accelerometer entries, the current camera's
 // OIS entry and the tuning.
-SensorSetupInfo MakeSensorSetupInfo(const EISTNRHandle& handle, const EISTNRStartParam& param,
+SensorSetupInfo MakeSensorSetupInfo(const EisStream& stream, const EISTNRStartParam& param,
                                     const OISSensorConfig& ois, const StartTuning& tuning,
                                     std::vector<LdcTableEntry> tables);

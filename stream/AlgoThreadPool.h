@@ -1,4 +1,4 @@
-// The stream's one-worker pool, owned by the handle.
+// The stream's one-worker pool, owned by the started stream.
 #pragma once
 
 #include <memory>

@@ -1,10 +1,10 @@
-#include "api/FrameRecords.h"
+#include "stream/FrameRecords.h"
 
 #include <cmath>
 #include <limits>
 
-#include "api/RequestSamples.h"
 #include "common/bounded/SaturatingCast.h"
+#include "stream/RequestSamples.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "api/FrameTuning.h"
+#include "stream/FrameTuning.h"
 
 #include <utility>
 
-#include "api/SensorTables.h"
-#include "api/TuningCache.h"
 #include "common/base/Log.h"
 #include "common/base/TimedBlock.h"
 #include "config/AlgoXMLConfig.h"
 #include "config/ParamSelection.h"
 #include "config/SelectionKeys.h"
+#include "stream/SensorTables.h"
+#include "stream/TuningCache.h"
 
 namespace {
 
@@ -33,17 +33,18 @@ RetCode TimedLookup(const char* name, Lookup&& lookup) {
     return ret == RC_Success ? RC_Success : Failed(name, ret, RC_Error);
 }
 
-RetCode SelectEis(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
-                  const FrameKeys& keys, FrameTuning& tuning) {
+RetCode SelectEis(EisStream& stream, const CalculateWarpInfoParam& request, const FrameKeys& keys,
+                  FrameTuning& tuning) {
     EIS_LOGD_FLOW_IN(kEntry,
                      "camKey[%d], gyroType[%d], camSensorMode[%d], resolutionType[%d], "
                      "fpsType[%d], cameraScene[%d]",
-                     keys.camKey, handle.gyroSensor.gyroType, request.camSensorMode,
-                     keys.resolutionKey, keys.fpsType, handle.cameraScene);
+                     keys.camKey, stream.start.gyroSensor.gyroType, request.camSensorMode,
+                     keys.resolutionKey, keys.fpsType, stream.start.cameraScene);
     RetCode ret = TimedLookup("UpdateEISParams", [&] {
-        return Config::UpdateEISParams(*handle.pqConfig, keys.camKey, handle.gyroSensor.gyroType,
-                                       request.camSensorMode, keys.resolutionKey, keys.fpsType,
-                                       handle.cameraScene, tuning.sizeInfo, tuning.eis);
+        return Config::UpdateEISParams(*stream.configuration.pqConfig, keys.camKey,
+                                       stream.start.gyroSensor.gyroType, request.camSensorMode,
+                                       keys.resolutionKey, keys.fpsType, stream.start.cameraScene,
+                                       tuning.sizeInfo, tuning.eis);
     });
     EIS_LOGD_FLOW_IN(kEntry, "eisParams: %f, %f, %f, %f", tuning.eis.gyroOffsetLower.value,
                      tuning.eis.focalLengthLower.value, tuning.eis.gyroOffsetUpper.value,
@@ -51,9 +52,9 @@ RetCode SelectEis(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
     return ret;
 }
 
-RetCode SelectGeometry(EISTNRHandle& handle, const FrameKeys& keys, int32_t lensType,
+RetCode SelectGeometry(EisStream& stream, const FrameKeys& keys, int32_t lensType,
                        FrameTuning& tuning) {
-    Config::PQXMLConfig& pq = *handle.pqConfig;
+    Config::PQXMLConfig& pq = *stream.configuration.pqConfig;
     RetCode ret = TimedLookup("UpdateDistortParams", [&] {
         return Config::UpdateDistortParams(pq, keys.camKey, lensType, tuning.distort);
     });
@@ -83,18 +84,18 @@ RetCode SelectGeometry(EISTNRHandle& handle, const FrameKeys& keys, int32_t lens
     });
 }
 
-RetCode SelectSmoothing(EISTNRHandle& handle, const FrameKeys& keys, FrameTuning& tuning) {
-    Config::PQXMLConfig& pq = *handle.pqConfig;
+RetCode SelectSmoothing(EisStream& stream, const FrameKeys& keys, FrameTuning& tuning) {
+    Config::PQXMLConfig& pq = *stream.configuration.pqConfig;
     RetCode ret = TimedLookup("UpdatePathSmooth5DParams", [&] {
-        return Config::UpdatePathSmooth5DParams(pq, keys.camKey, handle.controlAlgoType,
-                                                handle.streamType, tuning.pathSmooth5D);
+        return Config::UpdatePathSmooth5DParams(pq, keys.camKey, stream.controlAlgoType,
+                                                stream.streamType, tuning.pathSmooth5D);
     });
     if (ret != RC_Success) {
         return ret;
     }
     ret = TimedLookup("UpdatePathSmooth3DParams", [&] {
-        return Config::UpdatePathSmooth3DParams(pq, keys.camKey, handle.controlAlgoType,
-                                                handle.streamType, tuning.pathSmooth3D);
+        return Config::UpdatePathSmooth3DParams(pq, keys.camKey, stream.controlAlgoType,
+                                                stream.streamType, tuning.pathSmooth3D);
     });
     if (ret != RC_Success) {
         return ret;
@@ -128,8 +129,8 @@ FrameKeys ComputeFrameKeys(const CalculateWarpInfoParam& request, int32_t resolu
 namespace {
 
 // The stream's cache of selections, or null while a switch shows them.
-TuningCache* UsableCache(EISTNRHandle& handle) {
-    return TuningCache::Usable() ? &handle.tuningCache : nullptr;
+TuningCache* UsableCache(EisStream& stream) {
+    return TuningCache::Usable() ? &stream.configuration.tuningCache : nullptr;
 }
 
 void KeepFocusRange(const Config::AFParams& af, CameraSensorEntry& camera) {
@@ -139,49 +140,53 @@ void KeepFocusRange(const Config::AFParams& af, CameraSensorEntry& camera) {
 }
 
 // Every lookup of SelectFrameTuning, in request order.
-RetCode SelectFrameTuningAfresh(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+RetCode SelectFrameTuningAfresh(EisStream& stream, const CalculateWarpInfoParam& request,
                                 const FrameKeys& keys, CameraSensorEntry& camera,
                                 FrameTuning& tuning) {
-    RetCode ret = Config::UpdateAFParams(*handle.pqConfig, keys.camKey, tuning.af);
+    RetCode ret = Config::UpdateAFParams(*stream.configuration.pqConfig, keys.camKey, tuning.af);
     if (ret != RC_Success) {
         return Failed("UpdateAFParams", ret, ret);
     }
     KeepFocusRange(tuning.af, camera);
-    tuning.sizeInfo = Config::CaliConversionInfo{
-        request.cropInfo.eis.srcWidth,  request.cropInfo.eis.srcHeight,  request.rollingShutterTime,
-        handle.defaultResolution.width, handle.defaultResolution.height, kResolutionOverride};
-    ret = SelectEis(handle, request, keys, tuning);
+    tuning.sizeInfo = Config::CaliConversionInfo{request.cropInfo.eis.srcWidth,
+                                                 request.cropInfo.eis.srcHeight,
+                                                 request.rollingShutterTime,
+                                                 stream.configuration.defaultResolution.width,
+                                                 stream.configuration.defaultResolution.height,
+                                                 kResolutionOverride};
+    ret = SelectEis(stream, request, keys, tuning);
     if (ret == RC_Success) {
-        ret = SelectGeometry(handle, keys, camera.config.lensType, tuning);
+        ret = SelectGeometry(stream, keys, camera.config.lensType, tuning);
     }
     if (ret == RC_Success) {
-        ret = SelectSmoothing(handle, keys, tuning);
+        ret = SelectSmoothing(stream, keys, tuning);
     }
     if (ret != RC_Success) {
         return ret;
     }
-    ret = Config::UpdateControlFlag(*handle.algoConfig, tuning.controlFlag);
+    ret = Config::UpdateControlFlag(*stream.configuration.algoConfig, tuning.controlFlag);
     if (ret != RC_Success) {
         return Failed("UpdateControlFlag", ret, ret);
     }
-    ret = Config::UpdateExpoParams(*handle.pqConfig, keys.camKey, tuning.expo);
+    ret = Config::UpdateExpoParams(*stream.configuration.pqConfig, keys.camKey, tuning.expo);
     return ret == RC_Success ? RC_Success : Failed("UpdatexpoParams", ret, ret);
 }
 
 // The OIS lookup with its workflow lines.
-RetCode SelectOisTuningAfresh(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+RetCode SelectOisTuningAfresh(EisStream& stream, const CalculateWarpInfoParam& request,
                               const FrameKeys& keys, const OISSensorConfig& ois,
                               FrameTuning& tuning) {
     const RetCode ret = Config::UpdateOISSensorParams(
-        *handle.pqConfig, keys.camKey, ois.driveric, handle.gyroSensor.gyroType, ois.actuatorType,
-        request.camSensorMode, keys.resolutionKey, tuning.sizeInfo, tuning.oisSensor);
+        *stream.configuration.pqConfig, keys.camKey, ois.driveric, stream.start.gyroSensor.gyroType,
+        ois.actuatorType, request.camSensorMode, keys.resolutionKey, tuning.sizeInfo,
+        tuning.oisSensor);
     if (ret != RC_Success) {
         return Failed("UpdateOISSensorParams", ret, ret);
     }
     EIS_LOGD_FLOW_IN(kEntry,
                      "camKey[%d], driveric[%d], gyroType[%d], actuatorType[%d], "
                      "camSensorMode[%d], resolutionType[%d]",
-                     keys.camKey, ois.driveric, handle.gyroSensor.gyroType, ois.actuatorType,
+                     keys.camKey, ois.driveric, stream.start.gyroSensor.gyroType, ois.actuatorType,
                      request.camSensorMode, keys.resolutionKey);
     const Config::OISSensorParams& o = tuning.oisSensor;
     EIS_LOGD_FLOW_IN(kEntry,
@@ -195,39 +200,60 @@ RetCode SelectOisTuningAfresh(EISTNRHandle& handle, const CalculateWarpInfoParam
     return RC_Success;
 }
 
+// The key of every value the frame's selections read.
+TuningKey FrameKeyOf(const EisStream& stream, const CalculateWarpInfoParam& request,
+                     const FrameKeys& keys, const CameraSensorEntry& camera) {
+    TuningKey key;
+    key.values = {TuningKey::Bits(keys.camKey),
+                  TuningKey::Bits(keys.fpsType),
+                  TuningKey::Bits(keys.resolutionKey),
+                  TuningKey::Bits(request.camSensorMode),
+                  TuningKey::Bits(request.cropInfo.eis.srcWidth),
+                  TuningKey::Bits(request.cropInfo.eis.srcHeight),
+                  TuningKey::Bits(request.rollingShutterTime),
+                  TuningKey::Bits(stream.configuration.defaultResolution.width),
+                  TuningKey::Bits(stream.configuration.defaultResolution.height),
+                  TuningKey::Bits(stream.start.gyroSensor.gyroType),
+                  TuningKey::Bits(stream.start.cameraScene),
+                  TuningKey::Bits(stream.controlAlgoType),
+                  TuningKey::Bits(stream.streamType),
+                  TuningKey::Bits(camera.config.lensType)};
+    return key;
+}
+
 }  // namespace
 
-RetCode SelectFrameTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+RetCode SelectFrameTuning(EisStream& stream, const CalculateWarpInfoParam& request,
                           const FrameKeys& keys, CameraSensorEntry& camera, FrameTuning& tuning) {
-    TuningCache* cache = UsableCache(handle);
+    TuningCache* cache = UsableCache(stream);
     if (cache == nullptr) {
-        return SelectFrameTuningAfresh(handle, request, keys, camera, tuning);
+        return SelectFrameTuningAfresh(stream, request, keys, camera, tuning);
     }
-    const TuningKey key = TuningCache::FrameKeyOf(handle, request, keys, camera);
+    const TuningKey key = FrameKeyOf(stream, request, keys, camera);
     if (cache->RecallFrame(key, tuning)) {
         KeepFocusRange(tuning.af, camera);
         return RC_Success;
     }
-    const RetCode ret = SelectFrameTuningAfresh(handle, request, keys, camera, tuning);
+    const RetCode ret = SelectFrameTuningAfresh(stream, request, keys, camera, tuning);
     if (ret == RC_Success) {
         cache->StoreFrame(key, tuning);
     }
     return ret;
 }
 
-RetCode SelectOisTuning(EISTNRHandle& handle, const CalculateWarpInfoParam& request,
+RetCode SelectOisTuning(EisStream& stream, const CalculateWarpInfoParam& request,
                         const FrameKeys& keys, const OISSensorConfig& ois, FrameTuning& tuning) {
-    TuningCache* cache = UsableCache(handle);
-    const auto camera = handle.camSensorMap.find(keys.camKey);
-    if (cache == nullptr || camera == handle.camSensorMap.end()) {
-        return SelectOisTuningAfresh(handle, request, keys, ois, tuning);
+    TuningCache* cache = UsableCache(stream);
+    const auto camera = stream.tables.camSensorMap.find(keys.camKey);
+    if (cache == nullptr || camera == stream.tables.camSensorMap.end()) {
+        return SelectOisTuningAfresh(stream, request, keys, ois, tuning);
     }
     const TuningKey key =
-        TuningCache::OisKeyOf(TuningCache::FrameKeyOf(handle, request, keys, camera->second), ois);
+        TuningCache::OisKeyOf(FrameKeyOf(stream, request, keys, camera->second), ois);
     if (cache->RecallOis(key, tuning.oisSensor)) {
         return RC_Success;
     }
-    const RetCode ret = SelectOisTuningAfresh(handle, request, keys, ois, tuning);
+    const RetCode ret = SelectOisTuningAfresh(stream, request, keys, ois, tuning);
     if (ret == RC_Success) {
         cache->StoreOis(key, tuning.oisSensor);
     }

@@ -6,16 +6,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "api/FrameTuningRecords.h"
-
-class EISTNRHandle;
-struct CameraSensorEntry;
+#include "stream/FrameTuningRecords.h"
 
 // Every value a frame's selection reads, floats by their bits.
 struct TuningKey {
-    std::array<uint32_t, 16> values{};
+    // Places of the frame's values; the OIS key adds the actuator's two after them.
+    static constexpr size_t kFrameValues = 14;
+    std::array<uint32_t, kFrameValues + 2> values{};
+
+    static uint32_t Bits(float value);
+    static uint32_t Bits(int32_t value) { return static_cast<uint32_t>(value); }
     bool operator==(const TuningKey& other) const { return values == other.values; }
 };
 
@@ -24,8 +27,6 @@ class TuningCache {
     // False while any switch shows the selections.
     static bool Usable();
 
-    static TuningKey FrameKeyOf(const EISTNRHandle& handle, const CalculateWarpInfoParam& request,
-                                const FrameKeys& keys, const CameraSensorEntry& camera);
     // The frame key and the OIS actuator's own keys.
     static TuningKey OisKeyOf(const TuningKey& frameKey, const OISSensorConfig& ois);
 

@@ -1,4 +1,4 @@
-#include "api/SensorTables.h"
+#include "stream/SensorTables.h"
 
 #include "common/base/Log.h"
 #include "config/LdcTableName.h"
@@ -37,15 +37,15 @@ RetCode BuildLdcPath(const char* algoPath, const std::string& tableName, std::st
     return RC_Success;
 }
 
-RetCode BuildCameraTable(EISTNRHandle& handle, const EISTNRStartParam& param,
+RetCode BuildCameraTable(EisStream& stream, const EISTNRStartParam& param,
                          std::vector<LdcTableEntry>& tables) {
     for (uint64_t i = 0; i < param.camSensorConfigArrayLen; ++i) {
         const CameraSensorConfig& camera = param.camSensorConfig[i];
         const int32_t camKey = CamKey(camera.cameraPosition, camera.cameraIndex);
-        handle.camSensorMap[camKey].config = camera;
+        stream.tables.camSensorMap[camKey].config = camera;
         Config::DistortParams distort;
-        RetCode ret =
-            Config::UpdateDistortParams(*handle.pqConfig, camKey, camera.lensType, distort);
+        RetCode ret = Config::UpdateDistortParams(*stream.configuration.pqConfig, camKey,
+                                                  camera.lensType, distort);
         if (ret != RC_Success) {
             EIS_LOGE_IN(kEntry, "UpdateDistortParams failed, ret[%s]", RetCodeToString(ret));
             return RC_Error;
@@ -66,9 +66,9 @@ RetCode BuildCameraTable(EISTNRHandle& handle, const EISTNRStartParam& param,
     return RC_Success;
 }
 
-void BuildOisTable(EISTNRHandle& handle, const EISTNRStartParam& param) {
+void BuildOisTable(EisStream& stream, const EISTNRStartParam& param) {
     for (uint64_t i = 0; i < param.oisSensorConfigArrayLen; ++i) {
         const OISSensorConfig& ois = param.oisSensorConfig[i];
-        handle.oisSensorMap[CamKey(ois.cameraPosition, ois.cameraIndex)].config = ois;
+        stream.tables.oisSensorMap[CamKey(ois.cameraPosition, ois.cameraIndex)].config = ois;
     }
 }

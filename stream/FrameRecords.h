@@ -3,12 +3,12 @@
 #pragma once
 
 #include "algo/AlgoInfo.h"
-#include "api/EISTNRHandle.h"
-#include "api/FrameTuning.h"
 #include "core/EisHandle.h"
 #include "eis_novar.h"
 #include "geometry/CropStruct.h"
 #include "geometry/FrameStruct.h"
+#include "stream/EisStream.h"
+#include "stream/FrameTuning.h"
 
 // Truncation towards zero that saturates at the 32-bit range; 0 for NaN.
 int32_t TruncateToInt32(double value);

@@ -1,4 +1,4 @@
-#include "api/AlgoThreadPool.h"
+#include "stream/AlgoThreadPool.h"
 
 #include "common/base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "api/DelayPlan.h"
+#include "stream/DelayPlan.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "api/EISTNRHandle.h"
 #include "common/base/RetCode.h"
 #include "data/LdcTableEntry.h"
+#include "stream/EisStream.h"
 
 // (position << 16) | index: the key of every per-camera table and tuning lookup.
 int32_t CamKey(int32_t cameraPosition, int32_t cameraIndex);
@@ -18,7 +18,7 @@ RetCode BuildLdcPath(const char* algoPath, const std::string& tableName, std::st
 
 // Every camera of the start record into camSensorMap, with its distortion table entry appended
 // to `tables` (a repeated key replaces the record, keeps the working values, appends again).
-RetCode BuildCameraTable(EISTNRHandle& handle, const EISTNRStartParam& param,
+RetCode BuildCameraTable(EisStream& stream, const EISTNRStartParam& param,
                          std::vector<LdcTableEntry>& tables);
 // Every OIS actuator of the start record into oisSensorMap.
-void BuildOisTable(EISTNRHandle& handle, const EISTNRStartParam& param);
+void BuildOisTable(EisStream& stream, const EISTNRStartParam& param);

@@ -1,10 +1,10 @@
 // The request's sensor samples converted into the processors' sample records.
 #pragma once
 
-#include "api/EISTNRHandle.h"
-#include "api/FrameTuning.h"
 #include "core/FrameSamples.h"
 #include "eis_novar.h"
+#include "stream/EisStream.h"
+#include "stream/FrameTuning.h"
 
 // Incoming samples carry nanosecond stamps (1000^3 ticks per second).
 constexpr int32_t kNanosecondLevel = 3;

@@ -1,4 +1,4 @@
-#include "api/StartSetup.h"
+#include "stream/StartSetup.h"
 
 #include "common/base/Log.h"
 
@@ -69,28 +69,28 @@ AlgoTypeConfig MakeAlgoTypeConfig(const Config::ControlFlagParams& controlFlag) 
                           controlFlag.oisFlag.value};
 }
 
-StreamConfig MakeStreamConfig(const EISTNRHandle& handle, const EISTNRStartParam& param) {
-    return StreamConfig{handle.delayNum, param.curCamPos, handle.streamType, param.cameraScene,
+StreamConfig MakeStreamConfig(const EisStream& stream, const EISTNRStartParam& param) {
+    return StreamConfig{stream.delayNum, param.curCamPos, stream.streamType, param.cameraScene,
                         param.resolutionType};
 }
 
-SensorSetupInfo MakeSensorSetupInfo(const EISTNRHandle& handle, const EISTNRStartParam& param,
+SensorSetupInfo MakeSensorSetupInfo(const EisStream& stream, const EISTNRStartParam& param,
                                     const OISSensorConfig& ois, const StartTuning& tuning,
                                     std::vector<LdcTableEntry> tables) {
     SensorSetupInfo setup;
     GyroConfig& gyro = setup.gyroConfig;
     gyro.cameraPosition = param.curCamPos;
-    gyro.gyroType = handle.gyroSensor.gyroType;
-    gyro.sampleInterval = handle.gyroSensor.sampleInterval;
-    gyro.timeLevel = handle.gyroSensor.timeLevel;
+    gyro.gyroType = stream.start.gyroSensor.gyroType;
+    gyro.sampleInterval = stream.start.gyroSensor.sampleInterval;
+    gyro.timeLevel = stream.start.gyroSensor.timeLevel;
     gyro.gyroTimeGapMaxFactor = tuning.abnormalJudge.gyroTimeGapMaxFactor.value;
     gyro.gyroTimeGapMinFactor = tuning.abnormalJudge.gyroTimeGapMinFactor.value;
     gyro.motion = MotionValues(tuning.motionStatus);
-    setup.laserConfig.laserType = handle.laserSensor.laserType;
-    setup.laserConfig.delayTime = handle.laserSensor.delayTime;
-    setup.accConfig.accType = handle.accSensor.accType;
-    setup.accConfig.offsetTime = handle.accSensor.offsetTime;
-    setup.accConfig.sampleInterval = handle.accSensor.sampleInterval;
+    setup.laserConfig.laserType = stream.start.laserSensor.laserType;
+    setup.laserConfig.delayTime = stream.start.laserSensor.delayTime;
+    setup.accConfig.accType = stream.start.accSensor.accType;
+    setup.accConfig.offsetTime = stream.start.accSensor.offsetTime;
+    setup.accConfig.sampleInterval = stream.start.accSensor.sampleInterval;
     OisConfig& oisConfig = setup.oisConfig;
     oisConfig.cameraPosition = ois.cameraPosition;
     oisConfig.actuatorType = ois.actuatorType;

@@ -1,4 +1,4 @@
-#include "api/PackCounts.h"
+#include "stream/PackCounts.h"
 
 #include <algorithm>
 
