@@ -98,11 +98,13 @@ struct QuadLanes {
 // The same for the rows of one lane value given (A x)_i in ax, in explicit vectors: z and y (and
 // dy) at those rows updated; next receives their next diag(rho) b_z. Lane values by reference and
 // always inlined: the Quad form exists only inside a pass compiled for AVX2.
-template <typename Lanes, bool kKeepDeltaY, typename V = typename Lanes::V>
+template <typename Lanes, bool kKeepDeltaY>
 __attribute__((always_inline)) inline void UpdateRowLanes(
-    const V& ax, const V& a, const V& b, const V& r, const V& ri, const c_float* __restrict l,
+    const typename Lanes::V& ax, const typename Lanes::V& a, const typename Lanes::V& b,
+    const typename Lanes::V& r, const typename Lanes::V& ri, const c_float* __restrict l,
     const c_float* __restrict u, c_float* __restrict z, c_float* __restrict y,
-    c_float* __restrict dy, V& next) {
+    c_float* __restrict dy, typename Lanes::V& next) {
+    using V = typename Lanes::V;
     V zPrev;
     V yPrev;
     Lanes::Get(z, zPrev);
