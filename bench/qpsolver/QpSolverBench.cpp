@@ -1,7 +1,8 @@
-// Solve times on the path-smoothing family: 15 frames (45 variables, 336 rows) and 166 frames
-// (498 variables, 3658 rows), cold and warm started. The "iterations" counter is the ADMM
-// iteration count. The second argument picks the linear-system back end: 0 = what osqp_setup
-// chooses (the reduced system for these problems), 1 = the full KKT system.
+// Solve times on the path-smoothing family: 15 frames (45 variables, 336 rows), 60 frames (180
+// variables, 1326 rows) and 166 frames (498 variables, 3658 rows), cold and warm started. The
+// "iterations" counter is the ADMM iteration count. The second argument picks the linear-system
+// back end: 0 = what osqp_setup chooses (the reduced system for these problems), 1 = the full KKT
+// system.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -102,11 +103,13 @@ void BM_Camera45Setup(benchmark::State& state) {
     { 0 }
 #endif
 BENCHMARK(BM_SetupAndSolve)
-    ->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})
+    ->ArgsProduct({{15, 60, 166}, EIS_QP_BACKENDS})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Camera45SetupAndSolve)->ArgsProduct({EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Camera45Setup)->ArgsProduct({EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WarmSolve)->ArgsProduct({{15, 166}, EIS_QP_BACKENDS})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarmSolve)
+    ->ArgsProduct({{15, 60, 166}, EIS_QP_BACKENDS})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace eis::qp::testing

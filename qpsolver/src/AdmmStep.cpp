@@ -1,6 +1,7 @@
 #include "qpsolver/src/AdmmStep.h"
 
 #include "qpsolver/src/Pair.h"
+#include "qpsolver/src/Quad.h"
 #include "qpsolver/src/SolverState.h"
 
 namespace eis::qp {
@@ -78,28 +79,61 @@ void UpdateRowRange(c_int count, c_float alpha, c_float beta, const c_float* __r
     }
 }
 
-// The same for two rows given (A x)_i in ax, in explicit vectors: z and y (and dy) at i and i + 1
-// updated; returns their next diag(rho) b_z.
+// Two rows (Pair) or four (Quad) as one value: its loads and stores.
+struct PairLanes {
+    using V = Pair;
+    static void Get(const c_float* p, V& v) { v = Load(p); }
+    static void Put(c_float* p, const V& v) { Store(p, v); }
+};
+
+#if EIS_QP_QUADS
+struct QuadLanes {
+    using V = Quad;
+    // Through references: a Quad passed or returned by value outside AVX2 code changes the ABI.
+    EIS_QP_QUAD_TARGET static void Get(const c_float* p, V& v) { v = LoadQuad(p); }
+    EIS_QP_QUAD_TARGET static void Put(c_float* p, const V& v) { StoreQuad(p, v); }
+};
+#endif
+
+// The same for the rows of one lane value given (A x)_i in ax, in explicit vectors: z and y (and
+// dy) at those rows updated; next receives their next diag(rho) b_z. Lane values by reference and
+// always inlined: the Quad form exists only inside a pass compiled for AVX2.
+template <typename Lanes, bool kKeepDeltaY>
+__attribute__((always_inline)) inline void UpdateRowLanes(
+    const typename Lanes::V& ax, const typename Lanes::V& a, const typename Lanes::V& b,
+    const typename Lanes::V& r, const typename Lanes::V& ri, const c_float* __restrict l,
+    const c_float* __restrict u, c_float* __restrict z, c_float* __restrict y,
+    c_float* __restrict dy, typename Lanes::V& next) {
+    using V = typename Lanes::V;
+    V zPrev;
+    V yPrev;
+    Lanes::Get(z, zPrev);
+    Lanes::Get(y, yPrev);
+    const V relaxed = a * ax + b * zPrev;
+    const V v = relaxed + ri * yPrev;
+    V lo;
+    V up;
+    Lanes::Get(l, lo);
+    Lanes::Get(u, up);
+    const V lower = v > lo ? v : lo;
+    const V zi = lower < up ? lower : up;
+    Lanes::Put(z, zi);
+    const V step = r * (relaxed - zi);
+    if (kKeepDeltaY) {
+        Lanes::Put(dy, step);
+    }
+    const V yi = yPrev + step;
+    Lanes::Put(y, yi);
+    next = r * zi - yi;
+}
+
 template <bool kKeepDeltaY>
 inline Pair UpdateRowPair(Pair ax, Pair a, Pair b, Pair r, Pair ri, const c_float* __restrict l,
                           const c_float* __restrict u, c_float* __restrict z, c_float* __restrict y,
                           c_float* __restrict dy) {
-    const Pair zPrev = Load(z);
-    const Pair yPrev = Load(y);
-    const Pair relaxed = a * ax + b * zPrev;
-    const Pair v = relaxed + ri * yPrev;
-    const Pair lo = Load(l);
-    const Pair up = Load(u);
-    const Pair lower = v > lo ? v : lo;
-    const Pair zi = lower < up ? lower : up;
-    Store(z, zi);
-    const Pair step = r * (relaxed - zi);
-    if (kKeepDeltaY) {
-        Store(dy, step);
-    }
-    const Pair yi = yPrev + step;
-    Store(y, yi);
-    return r * zi - yi;
+    Pair next;
+    UpdateRowLanes<PairLanes, kKeepDeltaY>(ax, a, b, r, ri, l, u, z, y, dy, next);
+    return next;
 }
 
 // Rows given (A x)_i and one rho, two rows at a time, so that short runs need no set-up of their
@@ -125,6 +159,45 @@ void UpdateRowPairs(c_int count, c_float alpha, c_float beta, c_float rho, c_flo
     }
 }
 
+#if EIS_QP_QUADS
+// UpdateRowPairs four rows at a time, the rest as there.
+template <bool kKeepDeltaY>
+EIS_QP_QUAD_PASS void UpdateRowQuads(c_int count, c_float alpha, c_float beta, c_float rho,
+                                     c_float rhoInv, const c_float* __restrict l,
+                                     const c_float* __restrict u, c_float* __restrict rows,
+                                     c_float* __restrict z, c_float* __restrict y,
+                                     c_float* __restrict dy) {
+    const Quad a = {alpha, alpha, alpha, alpha};
+    const Quad b = {beta, beta, beta, beta};
+    const Quad r = {rho, rho, rho, rho};
+    const Quad ri = {rhoInv, rhoInv, rhoInv, rhoInv};
+    c_int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Quad next;
+        UpdateRowLanes<QuadLanes, kKeepDeltaY>(LoadQuad(rows + i), a, b, r, ri, l + i, u + i, z + i,
+                                               y + i, kKeepDeltaY ? dy + i : nullptr, next);
+        StoreQuad(rows + i, next);
+    }
+    UpdateRowPairs<kKeepDeltaY>(count - i, alpha, beta, rho, rhoInv, l + i, u + i, rows + i, z + i,
+                                y + i, kKeepDeltaY ? dy + i : nullptr);
+}
+#endif
+
+// Rows given (A x)_i and one rho, four rows at a time with Quads, else two.
+template <bool kKeepDeltaY>
+void UpdateRowRun(bool quads, c_int count, c_float alpha, c_float beta, c_float rho, c_float rhoInv,
+                  const c_float* l, const c_float* u, c_float* rows, c_float* z, c_float* y,
+                  c_float* dy) {
+#if EIS_QP_QUADS
+    if (quads) {
+        UpdateRowQuads<kKeepDeltaY>(count, alpha, beta, rho, rhoInv, l, u, rows, z, y, dy);
+        return;
+    }
+#endif
+    (void)quads;
+    UpdateRowPairs<kKeepDeltaY>(count, alpha, beta, rho, rhoInv, l, u, rows, z, y, dy);
+}
+
 // All rows of the step, by the per-row arrays.
 template <bool kSolvesNu>
 void UpdateRows(const RowArrays& a, c_int m, c_float* rows) {
@@ -138,15 +211,15 @@ void UpdateRows(const RowArrays& a, c_int m, c_float* rows) {
 }
 
 // Rows begin .. end - 1 (rows indexed like the other arrays) with one rho and 1/rho.
-void UpdateRunRows(const RowArrays& a, c_int begin, c_int end, c_float rho, c_float rhoInv,
-                   c_float* rows) {
+void UpdateRunRows(const RowArrays& a, bool quads, c_int begin, c_int end, c_float rho,
+                   c_float rhoInv, c_float* rows) {
     const c_int count = end - begin;
     if (a.dy != nullptr) {
-        UpdateRowPairs<true>(count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
-                             rows + begin, a.z + begin, a.y + begin, a.dy + begin);
+        UpdateRowRun<true>(quads, count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
+                           rows + begin, a.z + begin, a.y + begin, a.dy + begin);
     } else {
-        UpdateRowPairs<false>(count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
-                              rows + begin, a.z + begin, a.y + begin, nullptr);
+        UpdateRowRun<false>(quads, count, a.alpha, a.beta, rho, rhoInv, a.l + begin, a.u + begin,
+                            rows + begin, a.z + begin, a.y + begin, nullptr);
     }
 }
 
@@ -183,13 +256,14 @@ void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
         return;
     }
     const RhoRuns& runs = system.Runs();
-    system.UpdateRows([&a, &runs, m](c_float* rows) {
+    const bool quads = system.Blocks().Quads();
+    system.UpdateRows([&a, &runs, m, quads](c_float* rows) {
         if (!runs.Worthwhile()) {
             UpdateRows<false>(a, m, rows);
             return;
         }
         for (c_int k = 0; k < runs.Count(); ++k) {
-            UpdateRunRows(a, runs.Begin(k), runs.End(k), runs.Rho(k), runs.RhoInv(k), rows);
+            UpdateRunRows(a, quads, runs.Begin(k), runs.End(k), runs.Rho(k), runs.RhoInv(k), rows);
         }
     });
 }

@@ -1,9 +1,9 @@
 #include "qpsolver/src/RowBlocks.h"
 
 #include <limits>
-#include <type_traits>
 
 #include "qpsolver/src/Pair.h"
+#include "qpsolver/src/Quad.h"
 
 namespace eis::qp {
 namespace {
@@ -106,22 +106,61 @@ void AccumulateSingles(c_int rows, const c_float* __restrict val, const int32_t*
     }
 }
 
-// Calls kernel(std::integral_constant<int, width>) for a dense block's width, 0 .. kMaxWidth.
-template <typename Kernel>
-void WithWidth(int width, Kernel&& kernel) {
-    switch (width) {
-        case 0:
-            return kernel(std::integral_constant<int, 0>{});
-        case 1:
-            return kernel(std::integral_constant<int, 1>{});
-        case 2:
-            return kernel(std::integral_constant<int, 2>{});
-        case 3:
-            return kernel(std::integral_constant<int, 3>{});
-        default:
-            return kernel(std::integral_constant<int, RowBlocks::kMaxWidth>{});
+struct PairKernels {
+    template <int kWidth>
+    static void Multiply(c_int rows, const c_float* val, const int32_t* col, const c_float* x,
+                         c_float* y) {
+        MultiplyDense<kWidth>(rows, val, col, x, y);
     }
-}
+    template <int kWidth>
+    static void Accumulate(c_int rows, const c_float* val, const int32_t* col, const c_float* t,
+                           c_float* acc) {
+        AccumulateDense<kWidth>(rows, val, col, t, acc);
+    }
+};
+
+#if EIS_QP_QUADS
+// MultiplyDense and AccumulateDense four rows at a time: lanes 0 and 1 of a Quad are the rows of
+// the first Pair, lanes 2 and 3 those of the second, so each lane sums what the Pair kernels'
+// lane sums (the even and the odd partial sums of A' t are the low and the high half).
+struct QuadKernels {
+    template <int kWidth>
+    EIS_QP_QUAD_TARGET static void Multiply(c_int rows, const c_float* __restrict val,
+                                            const int32_t* col, const c_float* x,
+                                            c_float* __restrict y) {
+        Quad xc[kWidth > 0 ? kWidth : 1];
+        for (int k = 0; k < kWidth; ++k) {
+            const c_float v = x[col[k]];
+            xc[k] = Quad{v, v, v, v};
+        }
+        for (c_int r = 0; r < rows; r += 4) {
+            Quad sum = {0.0, 0.0, 0.0, 0.0};
+            for (int k = 0; k < kWidth; ++k) {
+                sum += LoadQuad(val + k * rows + r) * xc[k];
+            }
+            StoreQuad(y + r, sum);
+        }
+    }
+    template <int kWidth>
+    EIS_QP_QUAD_TARGET static void Accumulate(c_int rows, const c_float* __restrict val,
+                                              const int32_t* col, const c_float* __restrict t,
+                                              c_float* __restrict acc) {
+        Quad sums[kWidth > 0 ? kWidth : 1] = {};
+        for (c_int r = 0; r < rows; r += 4) {
+            const Quad tr = LoadQuad(t + r);
+            for (int k = 0; k < kWidth; ++k) {
+                sums[k] += LoadQuad(val + k * rows + r) * tr;
+            }
+        }
+        for (int k = 0; k < kWidth; ++k) {
+            const Pair even = {sums[k][0], sums[k][1]};
+            const Pair odd = {sums[k][2], sums[k][3]};
+            c_float* pair = acc + 2 * col[k];
+            Store(pair, Load(pair) + (even + odd));
+        }
+    }
+};
+#endif
 
 }  // namespace
 
@@ -136,6 +175,7 @@ bool RowBlocks::Build(const csc& A, const RowMajor& rows) {
     }
     m_rows = A.m;
     m_cols = A.n;
+    m_quads = QuadsEnabled();
     return Cut(A.m, rows) && Fill(A, rows);
 }
 
@@ -240,7 +280,8 @@ c_int RowBlocks::Height(c_int b) const {
 
 // Padded rows of a block read and write the next block's rows (written after them, or times
 // zero); the one block whose padding reaches past the last row works on a copy of its rows.
-void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
+template <typename Kernels>
+void RowBlocks::MultiplyBlocks(const c_float* x, c_float* y, Order order) const {
     const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
     const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
     c_float copy[kMaxRows + kRowStep];
@@ -249,12 +290,25 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
         const c_float* val = m_val.data() + m_valStart[b];
         const int32_t* col = sets + b * kMaxWidth;
         c_float* out = Spills(b) ? copy : y + Begin(b);
-        if (m_width[b] == kSingles) {
-            MultiplySingles(rows, val, rowCols + Begin(b), x, out);
-        } else {
-            WithWidth(m_width[b], [&](auto width) {
-                MultiplyDense<decltype(width)::value>(rows, val, col, x, out);
-            });
+        switch (m_width[b]) {
+            case kSingles:
+                MultiplySingles(rows, val, rowCols + Begin(b), x, out);
+                break;
+            case 0:
+                Kernels::template Multiply<0>(rows, val, col, x, out);
+                break;
+            case 1:
+                Kernels::template Multiply<1>(rows, val, col, x, out);
+                break;
+            case 2:
+                Kernels::template Multiply<2>(rows, val, col, x, out);
+                break;
+            case 3:
+                Kernels::template Multiply<3>(rows, val, col, x, out);
+                break;
+            default:
+                Kernels::template Multiply<kMaxWidth>(rows, val, col, x, out);
+                break;
         }
         for (c_int r = Begin(b); out == copy && r < End(b); ++r) {
             y[r] = copy[r - Begin(b)];
@@ -262,7 +316,8 @@ void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
     }
 }
 
-void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
+template <typename Kernels>
+void RowBlocks::MultiplyTransposedBlocks(const c_float* t, c_float* y, Order order) {
     const int32_t* sets = order == Order::kSolve ? m_solveCol.data() : m_col.data();
     const int32_t* rowCols = order == Order::kSolve ? m_solveRowCol.data() : m_rowCol.data();
     // With dense blocks the sums go to the pairs, which are zero between products; otherwise
@@ -284,12 +339,24 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
             }
             in = copy;
         }
-        if (m_width[b] == kSingles) {
-            AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs, stride);
-        } else {
-            WithWidth(m_width[b], [&](auto width) {
-                AccumulateDense<decltype(width)::value>(rows, val, col, in, pairs);
-            });
+        switch (m_width[b]) {
+            case kSingles:
+                AccumulateSingles(rows, val, rowCols + Begin(b), in, pairs, stride);
+                break;
+            case 0:
+                break;  // no columns: nothing to add
+            case 1:
+                Kernels::template Accumulate<1>(rows, val, col, in, pairs);
+                break;
+            case 2:
+                Kernels::template Accumulate<2>(rows, val, col, in, pairs);
+                break;
+            case 3:
+                Kernels::template Accumulate<3>(rows, val, col, in, pairs);
+                break;
+            default:
+                Kernels::template Accumulate<kMaxWidth>(rows, val, col, in, pairs);
+                break;
         }
     }
     for (c_int j = 0; m_dense && j < m_cols; ++j) {
@@ -297,6 +364,37 @@ void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
         pairs[2 * j] = 0.0;
         pairs[2 * j + 1] = 0.0;
     }
+}
+
+#if EIS_QP_QUADS
+EIS_QP_QUAD_PASS void RowBlocks::MultiplyQuads(const c_float* x, c_float* y, Order order) const {
+    MultiplyBlocks<QuadKernels>(x, y, order);
+}
+
+EIS_QP_QUAD_PASS void RowBlocks::MultiplyTransposedQuads(const c_float* t, c_float* y,
+                                                         Order order) {
+    MultiplyTransposedBlocks<QuadKernels>(t, y, order);
+}
+#endif
+
+void RowBlocks::Multiply(const c_float* x, c_float* y, Order order) const {
+#if EIS_QP_QUADS
+    if (m_quads) {
+        MultiplyQuads(x, y, order);
+        return;
+    }
+#endif
+    MultiplyBlocks<PairKernels>(x, y, order);
+}
+
+void RowBlocks::MultiplyTransposed(const c_float* t, c_float* y, Order order) {
+#if EIS_QP_QUADS
+    if (m_quads) {
+        MultiplyTransposedQuads(t, y, order);
+        return;
+    }
+#endif
+    MultiplyTransposedBlocks<PairKernels>(t, y, order);
 }
 
 }  // namespace eis::qp

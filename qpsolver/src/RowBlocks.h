@@ -54,6 +54,9 @@ class RowBlocks {
     void Multiply(const c_float* x, c_float* y, Order order) const;
     // y = A' t (n entries). Sums in the block set's own scratch.
     void MultiplyTransposed(const c_float* t, c_float* y, Order order);
+    // Both products take a dense block's rows four at a time in Quads where QuadsEnabled() held
+    // when the blocks were built; the same bits.
+    bool Quads() const { return m_quads; }
 
   private:
     static constexpr int8_t kSingles = -1;  // m_width of a run of one-entry rows
@@ -65,11 +68,20 @@ class RowBlocks {
     bool Spills(c_int b) const { return Begin(b) + Height(b) > m_rows; }
     bool Cut(c_int m, const RowMajor& rows);
     bool Fill(const csc& A, const RowMajor& rows);
+    // The products' passes over the blocks, with a dense block's kernels from Kernels (Pair or
+    // Quad kernels); the Quad passes are those compiled for AVX2.
+    template <typename Kernels>
+    void MultiplyBlocks(const c_float* x, c_float* y, Order order) const;
+    template <typename Kernels>
+    void MultiplyTransposedBlocks(const c_float* t, c_float* y, Order order);
+    void MultiplyQuads(const c_float* x, c_float* y, Order order) const;
+    void MultiplyTransposedQuads(const c_float* t, c_float* y, Order order);
 
     c_int m_count = 0;         // blocks
     c_int m_rows = 0;          // rows of A
     c_int m_cols = 0;          // columns of A
     bool m_dense = false;      // some block is dense (A' t then sums in pairs)
+    bool m_quads = false;      // dense blocks by Quads
     Buffer<c_int> m_begin;     // first row of each block, and m at the end
     Buffer<int8_t> m_width;    // columns of a dense block (0 .. kMaxWidth), or kSingles
     Buffer<int32_t> m_col;     // dense block b: its columns at kMaxWidth * b, increasing

@@ -4,6 +4,7 @@
 
 #include "qpsolver/src/Constants.h"
 #include "qpsolver/src/CscOps.h"
+#include "qpsolver/src/Quad.h"
 #include "qpsolver/src/VectorOps.h"
 
 // Each round takes its factors from the norms the previous round's sweeps left, so that P and A
@@ -86,16 +87,8 @@ void Reciprocal(const c_float* v, c_float* out, c_int n) {
     }
 }
 
-}  // namespace
-
-bool Scaling::Allocate(c_int n, c_int m) {
-    const auto nn = static_cast<size_t>(n);
-    const auto mm = static_cast<size_t>(m);
-    return D.Allocate(nn) && E.Allocate(mm) && Dinv.Allocate(nn) && Einv.Allocate(mm);
-}
-
-void ScaleProblem(Scaling& s, const ScalingScratch& w, c_int rounds, csc& P, c_float* q, csc& A,
-                  c_float* l, c_float* u) {
+void ScaleProblemWith(Scaling& s, const ScalingScratch& w, c_int rounds, csc& P, c_float* q, csc& A,
+                      c_float* l, c_float* u) {
     const c_int n = P.n;
     const c_int m = A.m;
     Fill(s.D.data(), n, 1.0);
@@ -119,6 +112,34 @@ void ScaleProblem(Scaling& s, const ScalingScratch& w, c_int rounds, csc& P, c_f
     Reciprocal(s.E.data(), s.Einv.data(), m);
     ElementProduct(s.E.data(), l, l, m);
     ElementProduct(s.E.data(), u, u, m);
+}
+
+#if EIS_QP_QUADS
+// The same code compiled for AVX2: its element-wise loops (the factors' square roots and
+// divisions above all) then take four values at a time, each with the same IEEE operations.
+EIS_QP_QUAD_PASS void ScaleProblemQuads(Scaling& s, const ScalingScratch& w, c_int rounds, csc& P,
+                                        c_float* q, csc& A, c_float* l, c_float* u) {
+    ScaleProblemWith(s, w, rounds, P, q, A, l, u);
+}
+#endif
+
+}  // namespace
+
+bool Scaling::Allocate(c_int n, c_int m) {
+    const auto nn = static_cast<size_t>(n);
+    const auto mm = static_cast<size_t>(m);
+    return D.Allocate(nn) && E.Allocate(mm) && Dinv.Allocate(nn) && Einv.Allocate(mm);
+}
+
+void ScaleProblem(Scaling& s, const ScalingScratch& w, c_int rounds, csc& P, c_float* q, csc& A,
+                  c_float* l, c_float* u) {
+#if EIS_QP_QUADS
+    if (QuadsEnabled()) {
+        ScaleProblemQuads(s, w, rounds, P, q, A, l, u);
+        return;
+    }
+#endif
+    ScaleProblemWith(s, w, rounds, P, q, A, l, u);
 }
 
 }  // namespace eis::qp

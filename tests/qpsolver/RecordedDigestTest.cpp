@@ -1,13 +1,16 @@
 // Every recorded case's outcome, bit for bit, against its digest recorded on x86-64: the solver
 // gives the same iterates on every architecture it is built for (64-bit Arm included, where a
 // compiler left to itself would fuse products into multiply-adds). The table is printed by
-// `qpsolver_record_solutions --digests`; a change of it is a change of the iterates.
+// `qpsolver_record_solutions --digests`; a change of it is a change of the iterates. Where the
+// processor has AVX2 the solver takes four rows at a time; the digests hold for the two-row
+// kernels as well.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "tests/qpsolver/OutcomeDigest.h"
+#include "tests/qpsolver/QuadsOff.h"
 #include "tests/qpsolver/RecordedCases.h"
 
 namespace eis::qp::testing {
@@ -44,13 +47,23 @@ const std::map<std::string, std::string> kDigestsOnX86_64 = {
     {"path41_varied", "4d4768b18ab0c256"},
 };
 
-TEST(RecordedOutcomeDigest, EveryCaseIsBitForBitTheOneRecordedOnX86_64) {
+void ExpectRecordedDigests() {
     ASSERT_EQ(RecordedCases().size(), kDigestsOnX86_64.size()) << "a case without a digest";
     for (const RecordedCase& c : RecordedCases()) {
         const auto it = kDigestsOnX86_64.find(c.name);
         ASSERT_NE(it, kDigestsOnX86_64.end()) << c.name << " has no recorded digest";
         EXPECT_EQ(OutcomeDigest(c.run()), it->second) << c.name;
     }
+}
+
+TEST(RecordedOutcomeDigest, EveryCaseIsBitForBitTheOneRecordedOnX86_64) {
+    ExpectRecordedDigests();
+}
+
+TEST(RecordedOutcomeDigest, TheTwoRowKernelsGiveTheSameBits) {
+    const QuadsOff twoRows;
+    ASSERT_FALSE(QuadsEnabled());
+    ExpectRecordedDigests();
 }
 
 }  // namespace

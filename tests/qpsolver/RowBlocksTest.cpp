@@ -1,16 +1,19 @@
 // The row-block products of the reduced back end against the plain column-wise products, on row
 // patterns that exercise every way a block is cut: runs of one-entry rows (turning dense when a
 // corner row joins them, split at the row limit), dense rows up to four columns, empty rows, and a
-// block that ends when a fifth column arrives; by A's columns and by other positions of them.
+// block that ends when a fifth column arrives; by A's columns and by other positions of them; and
+// the four-row (AVX2) kernels against the two-row ones, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <vector>
 
 #include "qpsolver/src/CscOps.h"
 #include "qpsolver/src/RowBlocks.h"
+#include "tests/qpsolver/QuadsOff.h"
 #include "tests/support/QpProblem.h"
 
 namespace eis::qp::testing {
@@ -121,6 +124,49 @@ TEST_P(RowBlocksTest, ProductsMatchTheColumnWiseOnes) {
     }
     for (c_int j = 0; j < A.n; ++j) {
         EXPECT_EQ(gotTAt[position[j]], gotT[j]) << "column " << j << " by positions";
+    }
+}
+
+// Both products of blocks built with and without the four-row kernels, as bits.
+TEST_P(RowBlocksTest, FourRowKernelsGiveTheBitsOfTwoRowKernels) {
+    std::mt19937 rng(11);
+    CscMatrix matrix = Build(GetParam(), rng);
+    const csc& A = *matrix.Csc();
+    RowMajor rows;
+    ASSERT_TRUE(rows.Build(A));
+    RowBlocks quads;
+    ASSERT_TRUE(quads.Build(A, rows));
+    if (!quads.Quads()) {
+        GTEST_SKIP() << "no four-row kernels on this processor";
+    }
+    RowBlocks pairs;
+    {
+        const QuadsOff twoRows;
+        ASSERT_TRUE(pairs.Build(A, rows));
+    }
+    ASSERT_FALSE(pairs.Quads());
+
+    std::uniform_real_distribution<c_float> value(-3.0, 3.0);
+    std::vector<c_float> x(A.n), t(A.m);
+    for (c_float& v : x) {
+        v = value(rng);
+    }
+    for (c_float& v : t) {
+        v = value(rng) * 1e3;
+    }
+    x[0] = -0.0;
+    auto same = [](const std::vector<c_float>& a, const std::vector<c_float>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+    };
+    std::vector<c_float> ax2(A.m), ax4(A.m), aty2(A.n), aty4(A.n);
+    pairs.Multiply(x.data(), ax2.data(), RowBlocks::Order::kMatrix);
+    quads.Multiply(x.data(), ax4.data(), RowBlocks::Order::kMatrix);
+    EXPECT_TRUE(same(ax2, ax4));
+    // Twice: the scratch sums must be left at zero for the next product.
+    for (int pass = 0; pass < 2; ++pass) {
+        pairs.MultiplyTransposed(t.data(), aty2.data(), RowBlocks::Order::kMatrix);
+        quads.MultiplyTransposed(t.data(), aty4.data(), RowBlocks::Order::kMatrix);
+        EXPECT_TRUE(same(aty2, aty4)) << "pass " << pass;
     }
 }
 
