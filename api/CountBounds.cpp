@@ -1,7 +1,7 @@
 #include "api/CountBounds.h"
 
-#include "stream/PackCounts.h"
 #include "common/base/Log.h"
+#include "stream/PackCounts.h"
 
 namespace {
 

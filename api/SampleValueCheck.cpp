@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "stream/PackCounts.h"
 #include "common/base/Log.h"
+#include "stream/PackCounts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "api/WarpInfoParamCheck.h"
 
 #include "api/CountBounds.h"
-#include "stream/PackCounts.h"
 #include "api/RequestValueCheck.h"
 #include "api/SampleValueCheck.h"
 #include "common/base/Log.h"
+#include "stream/PackCounts.h"
 
 namespace {
 
