@@ -74,6 +74,11 @@ class V3Algo : public EISAlgo {
     // their own rotation and the next run pins nothing.
     void DropFailedRun() EIS_REQUIRES(m_solveRole);
 
+    // The frames a run writes get their warp grids computed at once, not when first read: for a
+    // kind whose own runs read the grids of frames the caller may be completing for output.
+    // Before the first run.
+    void KeepWarpsEager() { m_defersWarps = false; }
+
     // False when a member could not be allocated.
     bool IsComplete() const;
     bool IsInert() const { return m_inert; }
@@ -150,6 +155,10 @@ class V3Algo : public EISAlgo {
     static bool LimitStep(const StepEnds& ends, GyroDataStruct& older, GyroDataStruct& newer,
                           bool olderFixed);
 
+    // The warp of a frame this run wrote: deferred to its first read (most frames are rewritten
+    // by later runs before they are handed out), unless KeepWarpsEager.
+    void WarpWrittenFrame(frameInfo& frame) const;
+
     std::shared_ptr<V3DATA> m_data;
     std::atomic<int32_t> osqpRetStatus{1};  // read by the per-frame dump while a run is in flight
     EISV3FrameProcess m_frameProcess{};
@@ -168,6 +177,7 @@ class V3Algo : public EISAlgo {
     std::mutex m_lock;
 
     bool m_inert = true;  // until a usable frame process is set
+    bool m_defersWarps = true;
     int32_t m_maxWindow;  // largest windowNum the buffers hold
     // The worker's copy of the core's hand-off record.
     AlgoRunContext m_runContext EIS_GUARDED_BY(m_solveRole);

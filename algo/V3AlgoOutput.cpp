@@ -3,6 +3,14 @@
 #include "algo/OutputFrames.h"
 #include "algo/V3Algo.h"
 
+void V3Algo::WarpWrittenFrame(frameInfo& frame) const {
+    if (m_defersWarps) {
+        frame.DeferFrameWarp();
+    } else {
+        frame.CalculateFrameWarp();
+    }
+}
+
 int32_t V3Algo::GetPhase(int32_t frameNum) const {
     const int32_t step = PhaseStep();
     const int32_t r = (frameNum - m_delayNum) + step;
@@ -33,7 +41,7 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         frameInfo& frame = ring.Back(cur, j);
         const GyroDataStruct older = ring.At(NeighbourFrame(cur - 3, j)).m_smoothedCenter;
         frame.UpdateFaceFactor(older, FaceCountOf(ring.At(NeighbourFrame(cur - 1, j))));
-        frame.CalculateFrameWarp();
+        WarpWrittenFrame(frame);
         frame.CalCenterStabMatrix(ring.Back(cur, j + 1).m_gyroGrid);
         frame.PanningJudge(older);
         m_panRotX = frame.m_isPannningRotX != 0;

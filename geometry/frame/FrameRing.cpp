@@ -35,6 +35,7 @@ frameInfo& FrameRing::Claim(int64_t frame) {
         return StaleStandIn(frame, nullptr);
     }
     slot->frame = frame;
+    slot->record.DropPendingWarp();
     return slot->record;
 }
 
@@ -77,6 +78,12 @@ frameInfo& FrameRing::Settled(int64_t frame) {
         SettleRun();
     }
     return At(frame);
+}
+
+frameInfo& FrameRing::Observed(int64_t frame) {
+    frameInfo& record = Settled(frame);
+    record.SettleWarp();
+    return record;
 }
 
 void FrameRing::SettleRun() {

@@ -76,6 +76,9 @@ class FrameRing {
     // The record of `frame` for the caller's thread to read or complete: when the run in flight
     // may write it, the ring waits for that run first.
     frameInfo& Settled(int64_t frame);
+    // The record of `frame` whose warp the caller's thread reads (to hand it out or dump it):
+    // settled, and a warp a run deferred computed now.
+    frameInfo& Observed(int64_t frame);
     // Waits for the run in flight (if any), whatever it writes.
     void SettleRun();
 
