@@ -155,8 +155,9 @@ class V3Algo : public EISAlgo {
     static bool LimitStep(const StepEnds& ends, GyroDataStruct& older, GyroDataStruct& newer,
                           bool olderFixed);
 
-    // The warp of a frame this run wrote: deferred to its first read (most frames are rewritten
-    // by later runs before they are handed out), unless KeepWarpsEager.
+    // The warp of a frame this run wrote: deferred (most frames are rewritten by later runs
+    // before they are handed out) until the first run that no longer writes the frame computes
+    // it, or it is read first, unless KeepWarpsEager.
     void WarpWrittenFrame(frameInfo& frame) const;
 
     std::shared_ptr<V3DATA> m_data;

@@ -24,6 +24,8 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     if (!HoldsRing(ring)) {
         return;
     }
+    // The frames the run before wrote and this one does not are final: their warps now.
+    ring.SettleWarpsBelow(LowestWritten(cur));
     // Record count-1-j is the frame j frames back; j = 0, the current frame, takes the last.
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
     for (int32_t j = count - 1; j >= 0; --j) {

@@ -111,8 +111,15 @@ class frameInfo {
     // before the frame's warp results are read.
     void SettleWarp();
     bool WarpPending() const { return m_warpPending; }
+    // The frame's grid has been read for output (a frame written again after that is seldom read
+    // again: only frame 0 goes out more than once, while the delay line fills).
+    void MarkGridRead() { m_gridRead = true; }
+    bool GridRead() const { return m_gridRead; }
     // A claimed slot holds a new frame: a warp deferred for the frame before is dropped.
-    void DropPendingWarp() { m_warpPending = false; }
+    void ResetWarpState() {
+        m_warpPending = false;
+        m_gridRead = false;
+    }
     // Matrices and grids computed by this process so far (both functions above).
     static uint64_t WarpsComputed();
     void FillSmoothedRows();
@@ -167,6 +174,7 @@ class frameInfo {
 
   private:
     bool m_warpPending = false;  // DeferFrameWarp ran, SettleWarp not yet
+    bool m_gridRead = false;
     // Query records of the per-row lookups, reused from row to row and frame to frame.
     std::shared_ptr<GyroDataStruct> m_gyroQuery;
     std::shared_ptr<OisDataStruct> m_oisQuery;

@@ -1,8 +1,8 @@
-// Kinds 1 and 2 leave the warp of every frame a run writes until the frame's grid is read: a run
-// computes no warp, reading the output frame computes its warp once, and the grids read are bit
-// for bit those of the same stream warping every written frame at once, with the frame flags
-// that change what a warp reads (rolling-shutter rows and the uncorrected path, the face factor,
-// both OIS forms).
+// Kinds 1 and 2 leave the warp of every frame a run writes until no later run rewrites the frame
+// (the next run computes it) or its grid is read: no frame's warp is computed twice, reading the
+// output frame computes its warp at most once, and the grids read are bit for bit those of the
+// same stream warping every written frame at once, with the frame flags that change what a warp
+// reads (rolling-shutter rows and the uncorrected path, the face factor, both OIS forms).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,22 +69,25 @@ TEST(DeferredWarp, RunsComputeNoWarpAndTheGridsReadAreTheEagerOnes) {
             FlaggedStream eager(kind, flags);
             eager.stream.algorithm->KeepWarpsEager();
             const int32_t delay = PlanD10().delayNum;
-            uint64_t eagerRunWarps = 0;
-            uint64_t outputWarps = 0;
+            uint64_t eagerWarps = 0;
+            uint64_t deferredWarps = 0;
             bool faceActive = false;
             for (int32_t k = 0; k < kFrames; ++k) {
                 const uint64_t before = frameInfo::WarpsComputed();
                 deferred.Step(k);
-                EXPECT_EQ(frameInfo::WarpsComputed(), before) << "frame " << k;
+                const uint64_t runWarps = frameInfo::WarpsComputed() - before;
+                deferredWarps += runWarps;
+                // The frames the run before wrote and this run does not.
+                EXPECT_LE(runWarps, static_cast<uint64_t>(2 * PlanD10().calStep)) << "frame " << k;
                 const uint64_t beforeEager = frameInfo::WarpsComputed();
                 eager.Step(k);
-                eagerRunWarps += frameInfo::WarpsComputed() - beforeEager;
+                eagerWarps += frameInfo::WarpsComputed() - beforeEager;
                 if (k < delay) {
                     continue;
                 }
                 const uint64_t beforeOutput = frameInfo::WarpsComputed();
                 const frameInfo& out = deferred.stream.ring.Observed(k - delay);
-                outputWarps += frameInfo::WarpsComputed() - beforeOutput;
+                deferredWarps += frameInfo::WarpsComputed() - beforeOutput;
                 EXPECT_LE(frameInfo::WarpsComputed() - beforeOutput, 1u) << "frame " << k;
                 EXPECT_FALSE(out.WarpPending());
                 // A second read computes nothing more.
@@ -97,10 +100,12 @@ TEST(DeferredWarp, RunsComputeNoWarpAndTheGridsReadAreTheEagerOnes) {
                 ExpectSameGrid(out.m_warpResultNoErs, want.m_warpResultNoErs);
                 faceActive = faceActive || out.m_faceInfo->faceRsFactorX != 1.0f;
             }
-            // Every frame read was written by a run; the eager stream warped most of them again
-            // and again.
-            EXPECT_EQ(outputWarps, static_cast<uint64_t>(kFrames - delay));
-            EXPECT_GT(eagerRunWarps, 2 * outputWarps);
+            // Every frame read was written by a run, and none is warped twice (the frames not
+            // read yet may be warped already); the eager stream warps most of them again and
+            // again.
+            EXPECT_GE(deferredWarps, static_cast<uint64_t>(kFrames - delay));
+            EXPECT_LE(deferredWarps, static_cast<uint64_t>(kFrames));
+            EXPECT_GT(eagerWarps, 2 * deferredWarps);
             // Every warp scales the gyro rows by the face factor (1 while it is off, which still
             // rounds them), so the case shows whether the deferred warps kept their number. Kind
             // 2 updates the face count of a frame several times a run and counts it down before
