@@ -156,9 +156,14 @@ class V3Algo : public EISAlgo {
                           bool olderFixed);
 
     // The warp of a frame this run wrote: deferred (most frames are rewritten by later runs
-    // before they are handed out) until the first run that no longer writes the frame computes
-    // it, or it is read first, unless KeepWarpsEager.
+    // before they are handed out) until the last run that writes the frame ends
+    // (SettleFinalWarps), or it is read first, unless KeepWarpsEager.
     void WarpWrittenFrame(frameInfo& frame) const;
+    // At the end of a run for frame `cur` that wrote frames `oldestWritten` .. `cur`: computes
+    // the deferred warps of those the next run (PhaseStep() frames later) will not write again.
+    // They are read only after this run, which the ring waits for; a frame the next run does
+    // rewrite is warped when it is final or read.
+    void SettleFinalWarps(FrameRing& ring, int32_t cur, int64_t oldestWritten) const;
 
     std::shared_ptr<V3DATA> m_data;
     std::atomic<int32_t> osqpRetStatus{1};  // read by the per-frame dump while a run is in flight

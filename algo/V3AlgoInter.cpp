@@ -67,12 +67,6 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         return;
     }
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
-    // The frames the run before wrote and this one does not are final: their warps now. A run
-    // writes 2 x count frames back from `cur`, its oldest slot and the frame just before it
-    // included; one without a path leaves them to the next.
-    if (count > 0) {
-        ring.SettleWarpsBelow(static_cast<int64_t>(cur) - (2 * count - 1));
-    }
     // The newest frame handed out before this run, as it was handed out: a frame of this stream
     // that the previous run wrote.
     const int32_t lastOut = m_delayNum + 1;
@@ -100,6 +94,10 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     if (handsOver) {
         SmoothHandOver(ring, cur, handedOut);
         LimitHandedOutSteps(ring, cur, lastOut, handedOut);
+    }
+    // The run wrote 2 x count frames back, the frame before its oldest slot included.
+    if (count > 0) {
+        SettleFinalWarps(ring, cur, static_cast<int64_t>(cur) - (2 * count - 1));
     }
 }
 

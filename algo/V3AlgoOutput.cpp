@@ -1,5 +1,7 @@
 // Write-back of the gyro-path algorithm: the solved rotation into each output frame, then its
 // face factor, warp, centre matrix and panning flags.
+#include <algorithm>
+
 #include "algo/OutputFrames.h"
 #include "algo/V3Algo.h"
 
@@ -24,8 +26,6 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
     if (!HoldsRing(ring)) {
         return;
     }
-    // The frames the run before wrote and this one does not are final: their warps now.
-    ring.SettleWarpsBelow(LowestWritten(cur));
     // Record count-1-j is the frame j frames back; j = 0, the current frame, takes the last.
     const int32_t count = static_cast<int32_t>(m_outputPath.size());
     for (int32_t j = count - 1; j >= 0; --j) {
@@ -49,4 +49,11 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         m_panRotX = frame.m_isPannningRotX != 0;
         m_panRotY = frame.m_isPannningRotY != 0;
     }
+    SettleFinalWarps(ring, cur, LowestWritten(cur));
+}
+
+void V3Algo::SettleFinalWarps(FrameRing& ring, int32_t cur, int64_t oldestWritten) const {
+    const int64_t nextRun = static_cast<int64_t>(cur) + std::max(PhaseStep(), 1);
+    const int64_t nextOldest = oldestWritten + (nextRun - cur);
+    ring.SettleWarps(oldestWritten, std::min(nextOldest, static_cast<int64_t>(cur) + 1));
 }

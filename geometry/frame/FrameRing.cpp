@@ -70,22 +70,14 @@ frameInfo& FrameRing::StaleStandIn(int64_t frame, const FrameSlot* slot) {
 
 void FrameRing::BeginRun(int64_t lowestWritten, RunWait waitForRun) {
     m_waitForRun = std::move(waitForRun);
-    m_runLowest = OldestPendingBelow(lowestWritten < 0 ? 0 : lowestWritten);
+    m_runLowest = lowestWritten < 0 ? 0 : lowestWritten;
 }
 
-int64_t FrameRing::OldestPendingBelow(int64_t frame) const {
-    const int64_t reach = static_cast<int64_t>(m_slots.size() / 2);
-    int64_t oldest = frame;
-    while (oldest > 0 && frame - oldest < reach && Holds(oldest - 1) &&
-           SlotOf(oldest - 1)->record.WarpPending()) {
-        --oldest;
-    }
-    return oldest;
-}
-
-void FrameRing::SettleWarpsBelow(int64_t lowestWritten) {
-    const int64_t lowest = lowestWritten < 0 ? 0 : lowestWritten;
-    for (int64_t frame = OldestPendingBelow(lowest); frame < lowest; ++frame) {
+void FrameRing::SettleWarps(int64_t from, int64_t to) {
+    for (int64_t frame = from < 0 ? 0 : from; frame < to; ++frame) {
+        if (!Holds(frame)) {
+            continue;
+        }
         frameInfo& record = At(frame);
         // A frame rewritten after it went out is left to a read that may never come.
         if (!record.GridRead()) {

@@ -70,14 +70,14 @@ class FrameRing {
     frameInfo& Back(int64_t cur, int64_t back) { return At(FrameBack(cur, back)); }
     const frameInfo& Back(int64_t cur, int64_t back) const { return At(FrameBack(cur, back)); }
 
-    // A run is handed to the worker that may write frames `lowestWritten` and later, and that
-    // computes the deferred warps of the frames just below them (SettleWarpsBelow);
+    // A run is handed to the worker that may write frames `lowestWritten` and later;
     // `waitForRun` blocks until it is done.
     void BeginRun(int64_t lowestWritten, RunWait waitForRun);
-    // Computes the deferred warps of the frames just below `lowestWritten`: no later run writes
-    // them, so each is computed once, by the run that writes from `lowestWritten` (on the worker
-    // when it is threaded), rather than on the caller's thread when the frame is handed out.
-    void SettleWarpsBelow(int64_t lowestWritten);
+    // Computes the deferred warps of frames `from` .. `to` - 1 that have not been read for
+    // output: a run calls it for the frames it wrote and the next run will not write, so each
+    // of their warps is computed once and on the run's thread, not on the caller's when the
+    // frame is handed out.
+    void SettleWarps(int64_t from, int64_t to);
     // The record of `frame` for the caller's thread to read or complete: when the run in flight
     // may write it, the ring waits for that run first.
     frameInfo& Settled(int64_t frame);
@@ -90,10 +90,6 @@ class FrameRing {
   private:
     // The slot that frame `frame` lives in, or null beyond a short ring.
     const FrameSlot* SlotOf(int64_t frame) const;
-    // The oldest of the consecutive frames just below `frame` whose warps are deferred (`frame`
-    // when there is none). Reaches back half a ring at most, away from the slots the caller's
-    // thread claims while a run is in flight.
-    int64_t OldestPendingBelow(int64_t frame) const;
     // The stand-in record handed out for a stale read, blank again on every call.
     static frameInfo& StaleStandIn(int64_t frame, const FrameSlot* slot);
 
