@@ -74,6 +74,11 @@ class V3Algo : public EISAlgo {
     // their own rotation and the next run pins nothing.
     void DropFailedRun() EIS_REQUIRES(m_solveRole);
 
+    // The frames a run writes get their warp grids computed at once, not when first read: for a
+    // kind whose own runs read the grids of frames the caller may be completing for output.
+    // Before the first run.
+    void KeepWarpsEager() { m_defersWarps = false; }
+
     // False when a member could not be allocated.
     bool IsComplete() const;
     bool IsInert() const { return m_inert; }
@@ -150,6 +155,16 @@ class V3Algo : public EISAlgo {
     static bool LimitStep(const StepEnds& ends, GyroDataStruct& older, GyroDataStruct& newer,
                           bool olderFixed);
 
+    // The warp of a frame this run wrote: deferred (most frames are rewritten by later runs
+    // before they are handed out) until the last run that writes the frame ends
+    // (SettleFinalWarps), or it is read first, unless KeepWarpsEager.
+    void WarpWrittenFrame(frameInfo& frame) const;
+    // At the end of a run for frame `cur` that wrote frames `oldestWritten` .. `cur`: computes
+    // the deferred warps of those the next run (PhaseStep() frames later) will not write again.
+    // They are read only after this run, which the ring waits for; a frame the next run does
+    // rewrite is warped when it is final or read.
+    void SettleFinalWarps(FrameRing& ring, int32_t cur, int64_t oldestWritten) const;
+
     std::shared_ptr<V3DATA> m_data;
     std::atomic<int32_t> osqpRetStatus{1};  // read by the per-frame dump while a run is in flight
     EISV3FrameProcess m_frameProcess{};
@@ -168,6 +183,7 @@ class V3Algo : public EISAlgo {
     std::mutex m_lock;
 
     bool m_inert = true;  // until a usable frame process is set
+    bool m_defersWarps = true;
     int32_t m_maxWindow;  // largest windowNum the buffers hold
     // The worker's copy of the core's hand-off record.
     AlgoRunContext m_runContext EIS_GUARDED_BY(m_solveRole);

@@ -40,7 +40,12 @@ V3AlgoDigital::V3AlgoDigital()
       m_optimization(MakeMember<OptimizationDigital>()),
       m_restriction(MakeMember<RestrictionDigital>()),
       m_solver(MakeMember<OsqpSolverDigital>()),
-      m_inner(MakeMember<V3Algo>()) {}
+      m_inner(MakeMember<V3Algo>()) {
+    // The feature path reads the gyro path's grids of frames the caller may be handing out.
+    if (m_inner) {
+        m_inner->KeepWarpsEager();
+    }
+}
 
 V3AlgoDigital::~V3AlgoDigital() {
     // A run in flight still uses this object.

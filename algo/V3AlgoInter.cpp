@@ -34,11 +34,11 @@ std::shared_ptr<V3DATA> MakeInterData() {
 // start, as for every kind.
 V3AlgoInter::V3AlgoInter() : V3Algo(MakeInterData(), V3DataInter::kMaxInterSlots) {}
 
-void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) {
+void V3AlgoInter::WarpFrame(FrameRing& ring, int32_t cur, int32_t back) const {
     frameInfo& frame = ring.Back(cur, back);
     const GyroDataStruct older = ring.At(NeighbourFrame(cur - 6, back)).m_smoothedCenter;
     frame.UpdateFaceFactor(older, FaceCountOf(ring.At(NeighbourFrame(cur - 2, back))));
-    frame.CalculateFrameWarp();
+    WarpWrittenFrame(frame);
 }
 
 GyroDataStruct V3AlgoInter::MeanRotation(const GyroDataStruct& a, const GyroDataStruct& c) {
@@ -59,7 +59,7 @@ void V3AlgoInter::ShareInBetweenMove(frameInfo& newer, const GyroDataStruct& mea
     moved.y += kInBetweenMoveShare * (inside.y - mean.y);
     moved.z += kInBetweenMoveShare * (inside.z - mean.z);
     newer.AcceptSmoothedRotation(InsideMargin(newer, moved));
-    newer.CalculateFrameWarp();
+    WarpWrittenFrame(newer);
 }
 
 void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
@@ -95,6 +95,10 @@ void V3AlgoInter::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         SmoothHandOver(ring, cur, handedOut);
         LimitHandedOutSteps(ring, cur, lastOut, handedOut);
     }
+    // The run wrote 2 x count frames back, the frame before its oldest slot included.
+    if (count > 0) {
+        SettleFinalWarps(ring, cur, static_cast<int64_t>(cur) - (2 * count - 1));
+    }
 }
 
 void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStruct& handedOut) {
@@ -120,6 +124,6 @@ void V3AlgoInter::SmoothHandOver(FrameRing& ring, int32_t cur, const GyroDataStr
         eased.y -= share * step[1];
         eased.z -= share * step[2];
         frame.AcceptSmoothedRotation(InsideMargin(frame, eased));
-        frame.CalculateFrameWarp();
+        WarpWrittenFrame(frame);
     }
 }

@@ -21,7 +21,7 @@ class V3AlgoInter : public V3Algo {
 
   private:
     // Face factor and warp of `frame`, `back` frames before `cur`, after its rotation is set.
-    static void WarpFrame(FrameRing& ring, int32_t cur, int32_t back);
+    void WarpFrame(FrameRing& ring, int32_t cur, int32_t back) const;
     // The mean of two window slots' rotations, for the frame between them. It is then moved
     // inside that frame's own margins: the slots' paths keep theirs, the mean of two need not.
     static GyroDataStruct MeanRotation(const GyroDataStruct& a, const GyroDataStruct& c);

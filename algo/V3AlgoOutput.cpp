@@ -1,7 +1,17 @@
 // Write-back of the gyro-path algorithm: the solved rotation into each output frame, then its
 // face factor, warp, centre matrix and panning flags.
+#include <algorithm>
+
 #include "algo/OutputFrames.h"
 #include "algo/V3Algo.h"
+
+void V3Algo::WarpWrittenFrame(frameInfo& frame) const {
+    if (m_defersWarps) {
+        frame.DeferFrameWarp();
+    } else {
+        frame.CalculateFrameWarp();
+    }
+}
 
 int32_t V3Algo::GetPhase(int32_t frameNum) const {
     const int32_t step = PhaseStep();
@@ -33,10 +43,17 @@ void V3Algo::fillOutputToFrame(FrameRing& ring, int32_t cur) {
         frameInfo& frame = ring.Back(cur, j);
         const GyroDataStruct older = ring.At(NeighbourFrame(cur - 3, j)).m_smoothedCenter;
         frame.UpdateFaceFactor(older, FaceCountOf(ring.At(NeighbourFrame(cur - 1, j))));
-        frame.CalculateFrameWarp();
+        WarpWrittenFrame(frame);
         frame.CalCenterStabMatrix(ring.Back(cur, j + 1).m_gyroGrid);
         frame.PanningJudge(older);
         m_panRotX = frame.m_isPannningRotX != 0;
         m_panRotY = frame.m_isPannningRotY != 0;
     }
+    SettleFinalWarps(ring, cur, LowestWritten(cur));
+}
+
+void V3Algo::SettleFinalWarps(FrameRing& ring, int32_t cur, int64_t oldestWritten) const {
+    const int64_t nextRun = static_cast<int64_t>(cur) + std::max(PhaseStep(), 1);
+    const int64_t nextOldest = oldestWritten + (nextRun - cur);
+    ring.SettleWarps(oldestWritten, std::min(nextOldest, static_cast<int64_t>(cur) + 1));
 }

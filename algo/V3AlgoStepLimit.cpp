@@ -140,7 +140,7 @@ void V3Algo::LimitHandedOutSteps(FrameRing& ring, int32_t cur, int32_t lastOut,
         if (moved[i]) {
             frameInfo& frame = ring.Back(cur, lastOut - i);
             frame.AcceptSmoothedRotation(path[i]);
-            frame.CalculateFrameWarp();
+            WarpWrittenFrame(frame);
         }
     }
 }

@@ -103,8 +103,9 @@ RetCode eisHandle::process() {
 
 RetCode eisHandle::getOutputWarpInfo() {
     // While the delay line fills, the output is frame 0, which the first solves write back into
-    // (their window reaches back to it): the ring waits for a run that may write it.
-    m_frameRing.Settled(OutputFrame(algoIndex)).OutputWarpCorners();
+    // (their window reaches back to it): the ring waits for a run that may write it. Its warp is
+    // computed here when the run deferred it.
+    m_frameRing.Observed(OutputFrame(algoIndex)).OutputWarpCorners();
     ++algoIndex;
     return RC_Success;
 }
@@ -120,7 +121,7 @@ RetCode eisHandle::getSingleFrameInfoByTime() {
 
 RetCode eisHandle::getSingleFrameInfo(FrameSummary& summary) {
     const int32_t frameNumber = algoIndex - 1;
-    const frameInfo& slot = m_frameRing.Settled(OutputFrame(frameNumber));
+    const frameInfo& slot = m_frameRing.Observed(OutputFrame(frameNumber));
     summary.cornerDiff = slot.m_cornerDiff;
     summary.warpResult = slot.m_warpResult;
     summary.warpResultNoErs = slot.m_warpResultNoErs;

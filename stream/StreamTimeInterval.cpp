@@ -5,6 +5,7 @@
 #include "core/EisHandle.h"
 #include "stream/EisStream.h"
 #include "stream/FrameRecords.h"
+#include "stream/TuningCache.h"
 
 namespace {
 
@@ -13,13 +14,29 @@ constexpr const char* kEntry = "GetTimeInterval";
 // Every selection key of the window lookup is the wildcard.
 constexpr int32_t kAnyKey = -1;
 
-// The gyro offset, the OIS offset and the exposure direction the windows are placed with.
-RetCode SelectWindowOffsets(const TuningStores& stores, const GetTimeIntervalParam& p,
-                            TimeIntervalInput& input) {
+// What the window lookups are given besides their wildcard keys.
+Config::CaliConversionInfo WindowLookupInfo(const TuningStores& stores,
+                                            const GetTimeIntervalParam& p) {
     Config::CaliConversionInfo info{};
     info.rollingShutterTime = static_cast<float>(p.rollingShutterTime);
     info.defaultWidth = stores.defaultResolution.width;
     info.defaultHeight = stores.defaultResolution.height;
+    return info;
+}
+
+// The key of every value the window lookups read; the tuning files are the stream's own.
+TuningKey WindowKeyOf(const Config::CaliConversionInfo& info) {
+    TuningKey key;
+    key.values[0] = TuningKey::Bits(info.rollingShutterTime);
+    key.values[1] = TuningKey::Bits(info.defaultWidth);
+    key.values[2] = TuningKey::Bits(info.defaultHeight);
+    return key;
+}
+
+// The gyro offset, the OIS offset and the exposure direction the windows are placed with, by
+// every lookup (their selection lines when the workflow switch is on).
+RetCode LookUpWindowOffsets(const TuningStores& stores, Config::CaliConversionInfo info,
+                            TimeIntervalInput& input) {
     Config::EISParams eis;
     RetCode ret = Config::UpdateEISParams(*stores.pqConfig, kAnyKey, kAnyKey, kAnyKey, kAnyKey,
                                           kAnyKey, kAnyKey, info, eis);
@@ -40,14 +57,33 @@ RetCode SelectWindowOffsets(const TuningStores& stores, const GetTimeIntervalPar
         EIS_LOGE_IN(kEntry, "UpdateControlFlag failed, ret[%s]", RetCodeToString(ret));
         return ret;
     }
-    input.sofFrame = p.sofFrame;
-    input.rollingShutterTime = p.rollingShutterTime;
-    input.exposureTime = p.exposureTime;
     // Tuning values: a huge or non-finite one must not be converted out of range.
     input.gyroOffset = TruncateToInt32(eis.gyroOffsetLower.value);
     input.oisOffset = TruncateToInt32(ois.offsetTime.value);
     input.expoDirect = controlFlag.expoDirect.value;
     return RC_Success;
+}
+
+// The frame's timing and its offsets: recalled from the last frame while the lookups' input is
+// the same and no switch shows the selections, else looked up afresh.
+RetCode SelectWindowOffsets(TuningStores& stores, const GetTimeIntervalParam& p,
+                            TimeIntervalInput& input) {
+    input.sofFrame = p.sofFrame;
+    input.rollingShutterTime = p.rollingShutterTime;
+    input.exposureTime = p.exposureTime;
+    const Config::CaliConversionInfo info = WindowLookupInfo(stores, p);
+    if (!TuningCache::Usable()) {
+        return LookUpWindowOffsets(stores, info, input);
+    }
+    const TuningKey key = WindowKeyOf(info);
+    if (stores.tuningCache.RecallWindowOffsets(key, input)) {
+        return RC_Success;
+    }
+    const RetCode ret = LookUpWindowOffsets(stores, info, input);
+    if (ret == RC_Success) {
+        stores.tuningCache.StoreWindowOffsets(key, input);
+    }
+    return ret;
 }
 
 }  // namespace

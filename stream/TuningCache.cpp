@@ -48,3 +48,21 @@ void TuningCache::StoreOis(const TuningKey& key, const Config::OISSensorParams& 
     m_ois = record;
     m_hasOis = true;
 }
+
+bool TuningCache::RecallWindowOffsets(const TuningKey& key, TimeIntervalInput& input) const {
+    if (!m_hasWindows || !(key == m_windowKey)) {
+        return false;
+    }
+    input.gyroOffset = m_gyroOffset;
+    input.oisOffset = m_oisOffset;
+    input.expoDirect = m_expoDirect;
+    return true;
+}
+
+void TuningCache::StoreWindowOffsets(const TuningKey& key, const TimeIntervalInput& input) {
+    m_windowKey = key;
+    m_gyroOffset = input.gyroOffset;
+    m_oisOffset = input.oisOffset;
+    m_expoDirect = input.expoDirect;
+    m_hasWindows = true;
+}

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/TimeInterval.h"
 #include "stream/FrameTuningRecords.h"
 
 // Every value a frame's selection reads, floats by their bits.
@@ -36,10 +37,15 @@ class TuningCache {
     // The OIS record the same way.
     bool RecallOis(const TuningKey& key, Config::OISSensorParams& out) const;
     void StoreOis(const TuningKey& key, const Config::OISSensorParams& record);
+    // The sample windows' offsets (gyro, OIS, exposure direction of a TimeIntervalInput) the
+    // same way; their key is the frame-independent part of the window lookups' input.
+    bool RecallWindowOffsets(const TuningKey& key, TimeIntervalInput& input) const;
+    void StoreWindowOffsets(const TuningKey& key, const TimeIntervalInput& input);
     // Nothing recalled until the next stores (new tuning files).
     void Clear() {
         m_hasFrame = false;
         m_hasOis = false;
+        m_hasWindows = false;
     }
 
   private:
@@ -49,4 +55,9 @@ class TuningCache {
     bool m_hasOis = false;
     TuningKey m_oisKey;
     Config::OISSensorParams m_ois;
+    bool m_hasWindows = false;
+    TuningKey m_windowKey;
+    int32_t m_gyroOffset = 0;
+    int32_t m_oisOffset = 0;
+    int32_t m_expoDirect = 0;
 };

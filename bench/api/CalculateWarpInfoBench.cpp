@@ -2,7 +2,8 @@
 // 16 gyro and 16 OIS samples per frame, handheld motion. Kind 1 hands its solve to the worker;
 // kind 2 solves on the caller's thread every other window slot. Reports the median and the 99th
 // percentile of the single calls besides the mean. Frames are paced at the frame period, as a
-// pipeline delivers them, so a solve handed to the worker has the frame time to finish.
+// pipeline delivers them, so a solve handed to the worker has the frame time to finish. Beside
+// it, GetTimeInterval's cost per call on a running stream.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,6 +72,16 @@ class BenchStream {
         m_request.timeStamp = start * 1000;
         ++m_frame;
     }
+    // The sample windows of the next frame.
+    uint32_t Windows() {
+        GetTimeIntervalParam param{};
+        param.sofFrame = 1000000 + kFramePeriodUs * m_frame;
+        param.frameTime = static_cast<int32_t>(kFramePeriodUs);
+        param.exposureTime = kExposureUs;
+        param.rollingShutterTime = kReadoutUs;
+        GetTimeIntervalResult windows{};
+        return GetTimeInterval(m_handle, &param, sizeof(param), &windows, sizeof(windows));
+    }
     uint32_t Run() {
         return CalculateWarpInfo(m_handle, &m_request, sizeof(m_request), &m_result,
                                  sizeof(m_result));
@@ -127,7 +138,24 @@ void BM_CalculateWarpInfo(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(micros, 0.99);
 }
 
+// GetTimeInterval alone on a running stream of kind 1: the window lookups and the core's windows.
+void BM_GetTimeInterval(benchmark::State& state) {
+    BenchStream stream(1);
+    if (!stream.Ok()) {
+        state.SkipWithError("stream did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (stream.Windows() != RC_Success) {
+            state.SkipWithError("GetTimeInterval failed");
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+BENCHMARK(BM_GetTimeInterval)->Unit(benchmark::kNanosecond);
 
 // Argument: the smoothing kind. Each iteration is one frame: 20 s of a 30 fps stream.
 BENCHMARK(BM_CalculateWarpInfo)

@@ -101,6 +101,27 @@ class frameInfo {
     // FrameWarp.cpp: the warp of the frame from its smoothed rotation: both paths, matrices and
     // grids.
     int CalculateFrameWarp();
+    // The same warp with its matrices and grids left for SettleWarp: the rows' smoothed path and
+    // the face factor (which moves the gyro rows on every warp) are applied now, so the grids
+    // SettleWarp computes are the ones CalculateFrameWarp would compute now. Nothing else they
+    // read changes before the frame is next claimed, other than by a later warp of the frame,
+    // which supersedes this one. For a frame that may be rewritten before it is read.
+    int DeferFrameWarp();
+    // Computes the matrices and grids of a deferred warp; nothing when none is pending. Called
+    // before the frame's warp results are read.
+    void SettleWarp();
+    bool WarpPending() const { return m_warpPending; }
+    // The frame's grid has been read for output (a frame written again after that is seldom read
+    // again: only frame 0 goes out more than once, while the delay line fills).
+    void MarkGridRead() { m_gridRead = true; }
+    bool GridRead() const { return m_gridRead; }
+    // A claimed slot holds a new frame: a warp deferred for the frame before is dropped.
+    void ResetWarpState() {
+        m_warpPending = false;
+        m_gridRead = false;
+    }
+    // Matrices and grids computed by this process so far (both functions above).
+    static uint64_t WarpsComputed();
     void FillSmoothedRows();
     // Per-row matrices into `rows` and the frame matrix into `frameMatrix`; mode 1 puts the
     // stabilisation into the frame matrix and only the readout correction into the rows.
@@ -152,6 +173,8 @@ class frameInfo {
     std::vector<OisDataStruct> m_smoothedOisRows;
 
   private:
+    bool m_warpPending = false;  // DeferFrameWarp ran, SettleWarp not yet
+    bool m_gridRead = false;
     // Query records of the per-row lookups, reused from row to row and frame to frame.
     std::shared_ptr<GyroDataStruct> m_gyroQuery;
     std::shared_ptr<OisDataStruct> m_oisQuery;

@@ -35,6 +35,7 @@ frameInfo& FrameRing::Claim(int64_t frame) {
         return StaleStandIn(frame, nullptr);
     }
     slot->frame = frame;
+    slot->record.ResetWarpState();
     return slot->record;
 }
 
@@ -72,11 +73,31 @@ void FrameRing::BeginRun(int64_t lowestWritten, RunWait waitForRun) {
     m_runLowest = lowestWritten < 0 ? 0 : lowestWritten;
 }
 
+void FrameRing::SettleWarps(int64_t from, int64_t to) {
+    for (int64_t frame = from < 0 ? 0 : from; frame < to; ++frame) {
+        if (!Holds(frame)) {
+            continue;
+        }
+        frameInfo& record = At(frame);
+        // A frame rewritten after it went out is left to a read that may never come.
+        if (!record.GridRead()) {
+            record.SettleWarp();
+        }
+    }
+}
+
 frameInfo& FrameRing::Settled(int64_t frame) {
     if (m_runLowest >= 0 && frame >= m_runLowest) {
         SettleRun();
     }
     return At(frame);
+}
+
+frameInfo& FrameRing::Observed(int64_t frame) {
+    frameInfo& record = Settled(frame);
+    record.SettleWarp();
+    record.MarkGridRead();
+    return record;
 }
 
 void FrameRing::SettleRun() {

@@ -73,9 +73,17 @@ class FrameRing {
     // A run is handed to the worker that may write frames `lowestWritten` and later;
     // `waitForRun` blocks until it is done.
     void BeginRun(int64_t lowestWritten, RunWait waitForRun);
+    // Computes the deferred warps of frames `from` .. `to` - 1 that have not been read for
+    // output: a run calls it for the frames it wrote and the next run will not write, so each
+    // of their warps is computed once and on the run's thread, not on the caller's when the
+    // frame is handed out.
+    void SettleWarps(int64_t from, int64_t to);
     // The record of `frame` for the caller's thread to read or complete: when the run in flight
     // may write it, the ring waits for that run first.
     frameInfo& Settled(int64_t frame);
+    // The record of `frame` whose warp the caller's thread reads (to hand it out or dump it):
+    // settled, and a warp a run deferred computed now.
+    frameInfo& Observed(int64_t frame);
     // Waits for the run in flight (if any), whatever it writes.
     void SettleRun();
 

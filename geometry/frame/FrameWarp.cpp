@@ -1,6 +1,7 @@
 // The warp of a frame: per-row matrices from the rotation differences between the smoothed and
 // the measured camera path, and every grid point warped through them.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "common/base/Log.h"
@@ -37,6 +38,9 @@ float HalfMargin(float source, float destination) {
     return std::max(0.0f, (source - destination) / 2.0f);
 }
 
+// Counted for the tests that check how many warps a stream computes.
+std::atomic<uint64_t> g_warpsComputed{0};
+
 // Per-thread list of the second path's row matrices, so that repeated warps do not allocate.
 std::vector<Matrix3>& ScratchRows() {
     thread_local std::vector<Matrix3> rows;
@@ -46,11 +50,30 @@ std::vector<Matrix3>& ScratchRows() {
 }  // namespace
 
 int frameInfo::CalculateFrameWarp() {
-    if (!HasWarpObjects(__func__)) {
+    if (DeferFrameWarp() != 0) {
+        return 1;
+    }
+    SettleWarp();
+    return 0;
+}
+
+int frameInfo::DeferFrameWarp() {
+    // The line names the warp, whichever way it is computed.
+    if (!HasWarpObjects("CalculateFrameWarp")) {
         return 1;
     }
     FillSmoothedRows();
     ApplyFaceFactor();
+    m_warpPending = true;
+    return 0;
+}
+
+void frameInfo::SettleWarp() {
+    if (!m_warpPending) {
+        return;
+    }
+    m_warpPending = false;
+    g_warpsComputed.fetch_add(1, std::memory_order_relaxed);
     BuildRowRotations(m_rowRotations, m_stabMatrix, ersFlag);
     const bool ers = ersFlag != 0;
     CalculateWarpGrid(m_rowRotations, m_warpResult, false, ers, m_cropInfo->pixelFactorX,
@@ -60,7 +83,10 @@ int frameInfo::CalculateFrameWarp() {
         BuildRowRotations(rows, m_stabMatrixNoErs, 0);
         CalculateWarpGrid(rows, m_warpResultNoErs, false, false, 1.0f, 1.0f);
     }
-    return 0;
+}
+
+uint64_t frameInfo::WarpsComputed() {
+    return g_warpsComputed.load(std::memory_order_relaxed);
 }
 
 void frameInfo::FillSmoothedRows() {

@@ -78,7 +78,7 @@ Residuals Deliver(int32_t kind, MThreadPool* pool) {
         if (k < plan.delayNum) {
             continue;
         }
-        frameInfo& out = ring.At(k - plan.delayNum);
+        frameInfo& out = ring.Observed(k - plan.delayNum);
         out.OutputWarpCorners();
         EXPECT_EQ(out.m_cornerDiff.size(), 4u);
         AppendResidual(stream, out, k - plan.delayNum, residuals);

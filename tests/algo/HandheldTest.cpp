@@ -63,7 +63,7 @@ std::vector<Delivered> Record(int32_t kind, MThreadPool* pool, int32_t oisFlag =
         if (k < plan.delayNum) {
             continue;
         }
-        const frameInfo& out = ring.At(k - plan.delayNum);
+        const frameInfo& out = ring.Observed(k - plan.delayNum);
         const GyroDataStruct& raw = out.m_centerGyro;
         const GyroDataStruct& smoothed = out.m_smoothedCenter;
         Delivered d{{raw.x, raw.y, raw.z},

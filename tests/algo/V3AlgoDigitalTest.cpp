@@ -111,7 +111,7 @@ TEST(V3AlgoDigital, WithoutAPoolBehavesExactlyLikeKindOne) {
     EXPECT_EQ(kind3.Inner().RunCount(), static_cast<const V3Algo&>(*gyro).RunCount());
     EXPECT_GT(kind3.Inner().RunCount(), 0);
     for (int32_t k = 0; k < frames; ++k) {
-        const frameInfo& a = gyroRing.At(k);
+        const frameInfo& a = gyroRing.Observed(k);  // kind 1 defers its warps, kind 3 does not
         const frameInfo& b = digitalRing.At(k);
         EXPECT_EQ(a.m_smoothedCenter.x, b.m_smoothedCenter.x) << k;
         EXPECT_EQ(a.m_smoothedCenter.y, b.m_smoothedCenter.y) << k;

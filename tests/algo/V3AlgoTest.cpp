@@ -247,7 +247,7 @@ TEST(V3Algo, FirstFramesTakeFrameZeroAsTheirEarlierNeighbours) {
 TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
     AlgoStream stream(2, PlanD10());
     const std::shared_ptr<V3Algo>& algorithm = stream.algorithm;
-    const FrameRing& ring = stream.ring;
+    FrameRing& ring = stream.ring;
     const int32_t cur = 34;
     const int32_t lastOut = 11;
     stream.Run(Wobble(), 0, cur - 1);
@@ -284,7 +284,7 @@ TEST(V3AlgoInter, FramesInBetweenTakeTheMeanOfTheirNeighbours) {
         if (share == 0.0) {
             EXPECT_EQ(frame.x, want.x);  // untouched: exactly the slot or the mean
         }
-        EXPECT_FALSE(ring.At(cur - back).m_warpResult.warpX.empty());
+        EXPECT_FALSE(ring.Observed(cur - back).m_warpResult.warpX.empty());
     }
 }
 
