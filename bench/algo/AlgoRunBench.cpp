@@ -1,5 +1,6 @@
-// One warm kind-1 run on a sampled handheld window, whole and split into the build of the
-// objective and constraints, the solver set-up and the warm-started solve; for the window of
+// One warm kind-1 run on a sampled handheld window: as the worker makes it (window fill, solve,
+// output frames written back), its solve side, and that split into the build of the objective
+// and constraints, the solver set-up and the warm-started solve; for the window of
 // delayNum 10 (n = 15) and for the largest window the solver's histories hold (n = 166).
 #include <benchmark/benchmark.h>
 
@@ -57,12 +58,19 @@ class WarmStream {
     }
 
     void Advance() {
-        for (int32_t k = 0; k < algorithm.FrameProcess().calStep; ++k, ++m_frame) {
-            FillFrame(m_ring, m_frame, m_scene);
-        }
+        AddFrames();
         algorithm.Sample(m_ring, m_frame - 1, m_info);
     }
     void Finish() { algorithm.V3EISexecuteAlgo(); }
+    // The calStep frames a run waits for.
+    void AddFrames() {
+        for (int32_t k = 0; k < algorithm.FrameProcess().calStep; ++k, ++m_frame) {
+            FillFrame(m_ring, m_frame, m_scene);
+        }
+    }
+    // A run as the worker makes it on the frames added: the window fill, the solve and the
+    // write-back of the output frames, their warps included.
+    void RunOnRing() { algorithm.ImuAlgoRun(&m_ring, m_frame - 1, &m_info); }
     const AlgoInfo& Info() const { return m_info; }
 
     SampledAlgo algorithm;
@@ -108,6 +116,18 @@ void BM_KindOneRun(benchmark::State& state) {
         state.ResumeTiming();
         w.Finish();
         benchmark::DoNotOptimize(w.algorithm.OutputPath().data());
+    }
+    state.counters["status"] = w.algorithm.OsqpRetStatus();
+}
+
+// The worker's whole run: window fill, build, set-up, solve and the output frames written back.
+void BM_KindOneWorkerRun(benchmark::State& state) {
+    WarmStream w(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.AddFrames();
+        state.ResumeTiming();
+        w.RunOnRing();
     }
     state.counters["status"] = w.algorithm.OsqpRetStatus();
 }
@@ -174,6 +194,12 @@ void BM_Solve(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_KindOneRun)
+    ->Arg(15)
+    ->Arg(166)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KindOneWorkerRun)
     ->Arg(15)
     ->Arg(166)
     ->Unit(benchmark::kMicrosecond)
