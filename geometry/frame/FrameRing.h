@@ -23,14 +23,9 @@ inline int64_t FrameBack(int64_t cur, int64_t back) {
     return cur - (back < cur ? back : cur);
 }
 
-// Entry of the frame `back` frames before frame `cur`, clamped at frame 0.
-inline int32_t RingEntryBack(int64_t cur, int64_t back) {
-    return static_cast<int32_t>(FrameBack(cur, back) % kFrameRingSize);
-}
-
 // One slot: the number of the frame it holds (kNoFrame before its first claim) and that frame's
-// record. What belongs to the frame held rather than to the slot sits beside the stamp and is
-// reset with it when the slot is claimed for a new frame.
+// record. The record's per-frame warp state (a deferred warp) is reset with the stamp when the
+// slot is claimed for a new frame.
 struct FrameSlot {
     static constexpr int64_t kNoFrame = -1;
     int64_t frame = kNoFrame;

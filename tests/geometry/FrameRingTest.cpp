@@ -23,7 +23,6 @@ TEST(FrameRing, FramesLiveInTheirSlotAndBackClampsAtFrameZero) {
     EXPECT_EQ(ring.Back(304, 10).m_frameStruct.frameId, 1294);
     EXPECT_TRUE(ring.Holds(5));
     EXPECT_EQ(FrameBack(3, 10), 0);
-    EXPECT_EQ(RingEntryBack(300, 10), 290);
 }
 
 #ifndef NDEBUG
