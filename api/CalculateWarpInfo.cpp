@@ -14,7 +14,7 @@ namespace {
 
 void FillResult(const FrameOutput& output, const CalculateWarpInfoParam& request,
                 int32_t streamType, CalculateWarpInfoResult& result) {
-    FillWarpResult(*output.summary, output.isDelayFilling, request, streamType, result);
+    FillWarpResult(output.summary, output.isDelayFilling, request, streamType, result);
     result.OisModeByEis = output.oisAdvice.oisModeByEis;
     result.evaOrbEnable = output.oisAdvice.evaOrbEnable;
     EIS_LOGD_FLOW_IN("CalculateWarpInfo", "ResultIndex %d, OisModeByEis %d, evaOrbEnable %d",

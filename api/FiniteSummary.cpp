@@ -1,43 +1,49 @@
 #include "api/FiniteSummary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr size_t kCornerCount = 4;
+constexpr uint32_t kFloatExponent = 0x7f800000u;
 
-template <typename Value>
-bool AllFinite(const std::vector<Value>& values) {
-    for (const Value& v : values) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
+// A float is NaN or infinite exactly when its exponent bits are all set. Tested on the bits with
+// no early exit, the check runs over a whole grid several values at a time.
+bool AllFinite(const std::vector<float>& values) {
+    uint32_t widest = 0;
+    for (const float v : values) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        widest = std::max(widest, bits & kFloatExponent);
     }
-    return true;
+    return widest != kFloatExponent;
+}
+
+bool AllFinite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 bool CornersFinite(const std::vector<Point2f>& corners) {
-    for (const Point2f& c : corners) {
-        if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(corners.begin(), corners.end(),
+                       [](const Point2f& c) { return std::isfinite(c.x) && std::isfinite(c.y); });
 }
 
 }  // namespace
 
 bool SummaryIsFinite(const FrameSummary& summary) {
-    const WarpResult& w = summary.warpResult;
+    const WarpResult& w = *summary.warpResult;
     const bool gridFinite = w.valid != 0 ? AllFinite(w.warpX) && AllFinite(w.warpY)
                                          : AllFinite(w.refX) && AllFinite(w.refY);
     return gridFinite && AllFinite(w.stabMatrix) && AllFinite(w.centerMatrix) &&
-           CornersFinite(summary.cornerDiff);
+           CornersFinite(*summary.cornerDiff);
 }
 
-FrameSummary UnwarpedSummary(const FrameSummary& summary) {
-    FrameSummary unwarped = summary;
+OwnedSummary UnwarpedSummary(const FrameSummary& summary) {
+    OwnedSummary unwarped{*summary.cornerDiff, *summary.warpResult};
     WarpResult& w = unwarped.warpResult;
     w.valid = 0;
     if (!AllFinite(w.refX) || !AllFinite(w.refY)) {

@@ -10,4 +10,4 @@ bool SummaryIsFinite(const FrameSummary& summary);
 
 // `summary` as a frame without a valid warp: the unwarped grid (dropped too when not finite),
 // identity matrices and no corner displacement.
-FrameSummary UnwarpedSummary(const FrameSummary& summary);
+OwnedSummary UnwarpedSummary(const FrameSummary& summary);

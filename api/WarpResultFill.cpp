@@ -71,7 +71,7 @@ void WriteCorners(const std::vector<Point2f>& corners, CalculateWarpInfoResult& 
 void FillFromSummary(const FrameSummary& summary, int32_t isDelayFilling,
                      const CalculateWarpInfoParam& request, int32_t streamType,
                      CalculateWarpInfoResult& result) {
-    const WarpResult& warp = summary.warpResult;
+    const WarpResult& warp = *summary.warpResult;
     result.resultIndex = warp.frameId;
     result.resultTimeStamp = warp.timeStamp;
     result.reserved12 = 0;
@@ -83,7 +83,7 @@ void FillFromSummary(const FrameSummary& summary, int32_t isDelayFilling,
     EIS_LOGD_FLOW_IN(kEntry, "resultTimeStamp: %lld, resultIndex: %d",
                      static_cast<long long>(result.resultTimeStamp), result.resultIndex);
     WriteGrid(warp, result.warpGrid);
-    WriteCorners(summary.cornerDiff, result);
+    WriteCorners(*summary.cornerDiff, result);
     result.reserved8549 = 0;
     result.reserved8553 = 0.0;
     result.eisSrcWidth = TruncateToInt32(request.cropInfo.eis.srcWidth);
@@ -103,6 +103,7 @@ void FillWarpResult(const FrameSummary& summary, int32_t isDelayFilling,
     // Whatever the stream was fed, no NaN or infinity leaves the library: the frame goes out as
     // one without a valid warp.
     EIS_LOGE_IN(kEntry, "frame %d has a non-finite warp, handed out unwarped",
-                summary.warpResult.frameId);
-    FillFromSummary(UnwarpedSummary(summary), isDelayFilling, request, streamType, result);
+                summary.warpResult->frameId);
+    const OwnedSummary unwarped = UnwarpedSummary(summary);
+    FillFromSummary(unwarped.View(), isDelayFilling, request, streamType, result);
 }

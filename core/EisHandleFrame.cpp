@@ -122,9 +122,7 @@ RetCode eisHandle::getSingleFrameInfoByTime() {
 RetCode eisHandle::getSingleFrameInfo(FrameSummary& summary) {
     const int32_t frameNumber = algoIndex - 1;
     const frameInfo& slot = m_frameRing.Observed(OutputFrame(frameNumber));
-    summary.cornerDiff = slot.m_cornerDiff;
-    summary.warpResult = slot.m_warpResult;
-    summary.warpResultNoErs = slot.m_warpResultNoErs;
+    summary = FrameSummary{&slot.m_cornerDiff, &slot.m_warpResult};
     save_grid_data(slot, frameNumber, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
     saveStabMatrix(slot, frameNumber, m_algoInfo, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
     EIS_LOGD_IF(g_switch.log.eisHandle,

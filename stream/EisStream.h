@@ -83,12 +83,11 @@ struct SensorTables {
 // Kept between requests only so that their buffers are reused; no value carries over.
 struct FrameScratch {
     FrameSamples requestSamples;
-    FrameSummary outputSummary;
 };
 
 // What one request hands back besides the output frame's summary.
 struct FrameOutput {
-    const FrameSummary* summary = nullptr;  // the stream's scratch, valid until the next request
+    FrameSummary summary;  // views of the output slot, valid until the next request
     int32_t isDelayFilling = 0;
     OisAdvice oisAdvice{};
 };

@@ -121,11 +121,10 @@ RetCode StepAndOutput(EisStream& stream, const CalculateWarpInfoParam& request, 
         return CoreStepFailed("getOutputWarpInfo", ret);
     }
     core.isFrameNotReady(output.isDelayFilling);
-    ret = core.getSingleFrameInfo(stream.scratch.outputSummary);
+    ret = core.getSingleFrameInfo(output.summary);
     if (ret != RC_Success) {
         return CoreStepFailed("getSingleFrameInfo", ret);
     }
-    output.summary = &stream.scratch.outputSummary;
     output.oisAdvice =
         AdviseOisMode(tuning.oisServeOn.expoThresh.value, stream.frameStruct->exposure_us);
     return RC_Success;

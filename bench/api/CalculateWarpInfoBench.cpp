@@ -4,6 +4,12 @@
 // percentile of the single calls besides the mean. Frames are paced at the frame period, as a
 // pipeline delivers them, so a solve handed to the worker has the frame time to finish. Beside
 // it, GetTimeInterval's cost per call on a running stream.
+//
+// How the caller's core spends the frame period between calls changes what a call costs: asleep, a
+// core may drop into an idle state and lose its caches (on a virtual machine the host may run
+// others on it); kept busy, it stays warm. The second argument picks the pacing, so the library's
+// own work can be told from the host's wake-up cost: sleep (as a pipeline thread does), spin
+// (the core kept busy), or spin after evicting the caches (the call's whole footprint cold).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +104,28 @@ class BenchStream {
     CalculateWarpInfoResult m_result{};
 };
 
+enum class Pacing { kSleep = 0, kSpin = 1, kSpinCold = 2 };
+
+// Larger than the last-level cache: touching one byte per line of it evicts the library's data.
+constexpr size_t kEvictionBytes = size_t{64} << 20;
+constexpr size_t kCacheLine = 64;
+
+void WaitForFrame(Pacing pacing, std::chrono::steady_clock::time_point deadline,
+                  std::vector<unsigned char>& eviction) {
+    if (pacing == Pacing::kSleep) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    if (pacing == Pacing::kSpinCold) {
+        for (size_t i = 0; i < eviction.size(); i += kCacheLine) {
+            ++eviction[i];
+        }
+        benchmark::DoNotOptimize(eviction.data());
+    }
+    while (std::chrono::steady_clock::now() < deadline) {
+    }
+}
+
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) {
         return 0.0;
@@ -113,6 +141,8 @@ void BM_CalculateWarpInfo(benchmark::State& state) {
         state.SkipWithError("stream did not start");
         return;
     }
+    const auto pacing = static_cast<Pacing>(state.range(1));
+    std::vector<unsigned char> eviction(pacing == Pacing::kSpinCold ? kEvictionBytes : 0);
     for (int k = 0; k < kWarmUpFrames; ++k) {
         stream.Prepare();
         stream.Run();
@@ -120,7 +150,7 @@ void BM_CalculateWarpInfo(benchmark::State& state) {
     std::vector<double> micros;
     auto deadline = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        std::this_thread::sleep_until(deadline);
+        WaitForFrame(pacing, deadline, eviction);
         deadline += std::chrono::microseconds(kFramePeriodUs);
         stream.Prepare();
         const auto begin = std::chrono::steady_clock::now();
@@ -157,10 +187,13 @@ void BM_GetTimeInterval(benchmark::State& state) {
 
 BENCHMARK(BM_GetTimeInterval)->Unit(benchmark::kNanosecond);
 
-// Argument: the smoothing kind. Each iteration is one frame: 20 s of a 30 fps stream.
+// Arguments: the smoothing kind and the pacing. Each iteration is one frame: 20 s of a 30 fps
+// stream.
 BENCHMARK(BM_CalculateWarpInfo)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"kind", "pacing"})
+    ->ArgsProduct({{1, 2},
+                   {static_cast<int>(Pacing::kSleep), static_cast<int>(Pacing::kSpin),
+                    static_cast<int>(Pacing::kSpinCold)}})
     ->UseManualTime()
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);

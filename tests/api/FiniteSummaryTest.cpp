@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 using eis::platform::kLogError;
 using eis::platform::testing::LogCapture;
 
-FrameSummary WarpedSummary() {
-    FrameSummary s;
+OwnedSummary WarpedSummary() {
+    OwnedSummary s;
     WarpResult& w = s.warpResult;
     w.frameId = 41;
     w.valid = 1;
@@ -38,10 +39,10 @@ struct Written {
     std::vector<double> corners;
 };
 
-Written Fill(const FrameSummary& summary) {
+Written Fill(const OwnedSummary& summary) {
     CalculateWarpInfoParam request{};
     CalculateWarpInfoResult result{};
-    FillWarpResult(summary, 0, request, 1, result);
+    FillWarpResult(summary.View(), 0, request, 1, result);
     // Values are copied out of the packed record: no reference may bind to its fields.
     Written w;
     for (int i = 0; i < 3; ++i) {
@@ -69,16 +70,28 @@ TEST(FiniteResult, AFiniteWarpIsHandedOutAsItIs) {
     EXPECT_TRUE(capture.Texts(kLogError).empty());
 }
 
+TEST(FiniteResult, TheLargestAndSmallestFloatsAreFinite) {
+    OwnedSummary summary = WarpedSummary();
+    const float largest = std::numeric_limits<float>::max();
+    const float tiniest = std::numeric_limits<float>::denorm_min();
+    summary.warpResult.warpX = {largest, -largest, tiniest};
+    summary.warpResult.warpY = {-tiniest, 0.0f, -0.0f};
+    const Written w = Fill(summary);
+    EXPECT_EQ(w.gridX, (std::vector<float>{largest, -largest, tiniest}));
+    EXPECT_EQ(w.stab, std::vector<float>(9, 0.5f));
+}
+
 TEST(FiniteResult, ANonFiniteWarpGoesOutUnwarpedWithOneLine) {
-    const std::function<void(FrameSummary&)> spoil[] = {
-        [](FrameSummary& s) { s.warpResult.warpY[1] = std::nanf(""); },
-        [](FrameSummary& s) { s.warpResult.stabMatrix[4] = INFINITY; },
-        [](FrameSummary& s) { s.warpResult.centerMatrix[0] = std::nan(""); },
-        [](FrameSummary& s) { s.cornerDiff[3].y = -INFINITY; },
+    const std::function<void(OwnedSummary&)> spoil[] = {
+        [](OwnedSummary& s) { s.warpResult.warpY[1] = std::nanf(""); },
+        [](OwnedSummary& s) { s.warpResult.warpX[2] = -INFINITY; },
+        [](OwnedSummary& s) { s.warpResult.stabMatrix[4] = INFINITY; },
+        [](OwnedSummary& s) { s.warpResult.centerMatrix[0] = std::nan(""); },
+        [](OwnedSummary& s) { s.cornerDiff[3].y = -INFINITY; },
     };
     for (size_t c = 0; c < std::size(spoil); ++c) {
         SCOPED_TRACE(c);
-        FrameSummary summary = WarpedSummary();
+        OwnedSummary summary = WarpedSummary();
         spoil[c](summary);
         LogCapture capture;
         const Written w = Fill(summary);
@@ -93,7 +106,7 @@ TEST(FiniteResult, ANonFiniteWarpGoesOutUnwarpedWithOneLine) {
 }
 
 TEST(FiniteResult, ANonFiniteUnwarpedGridIsNotWritten) {
-    FrameSummary summary = WarpedSummary();
+    OwnedSummary summary = WarpedSummary();
     summary.warpResult.valid = 0;
     summary.warpResult.refX[2] = std::nanf("");
     const Written w = Fill(summary);

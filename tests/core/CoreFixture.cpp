@@ -76,6 +76,6 @@ FrameOutput CoreFixture::Step(int32_t frameId, bool streamStop) {
     core.isFrameNotReady(out.isDelayFilling);
     FrameSummary summary;
     core.getSingleFrameInfo(summary);
-    out.frameId = summary.warpResult.frameId;
+    out.frameId = summary.warpResult->frameId;
     return out;
 }
