@@ -27,10 +27,13 @@ const AnalysisCache* AnalysisCache::Recall(Index dim, const Index* p, const Inde
 }
 
 void AnalysisCache::Store(Index dim, const Index* p, const Index* i, const Index* perm,
-                          const Index* parent, const Index* lnz, bool natural) {
+                          const Index* parent, const Index* lnz, bool natural,
+                          const Substitution& laidOut) {
     AnalysisCache& cache = OfThisThread();
     const Index nnz = p[dim];
-    const auto size = static_cast<size_t>(dim + 1 + nnz + 3 * dim);
+    const size_t layoutBytes = laidOut.LayoutBytes();
+    const size_t size = static_cast<size_t>(dim + 1 + nnz + 3 * dim) +
+                        (layoutBytes + sizeof(Index) - 1) / sizeof(Index);
     cache.m_dim = -1;  // nothing held while the block is rewritten
     if (size > cache.m_capacity) {
         cache.m_block.reset(new (std::nothrow) Index[size]);
@@ -44,7 +47,8 @@ void AnalysisCache::Store(Index dim, const Index* p, const Index* i, const Index
     out = std::copy(i, i + nnz, out);
     out = std::copy(perm, perm + dim, out);
     out = std::copy(parent, parent + dim, out);
-    std::copy(lnz, lnz + dim, out);
+    out = std::copy(lnz, lnz + dim, out);
+    laidOut.SaveLayout(reinterpret_cast<unsigned char*>(out));
     cache.m_dim = dim;
     cache.m_nnz = nnz;
     cache.m_natural = natural;

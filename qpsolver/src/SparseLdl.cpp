@@ -56,6 +56,25 @@ bool SuitsBand(const BandProfile& band, double amdEntries) {
            static_cast<double>(band.envelope) <= 1.25 * amdEntries;
 }
 
+// The rows of every column of L, as the numeric factorisation writes them: row k joins each
+// column its tree paths from the entries of column k of the matrix reach, k increasing, so the
+// rows of every column are increasing. count and flag: dim entries of work.
+void LowerPattern(SparseLdl::Index dim, const SparseLdl::Index* Kp, const SparseLdl::Index* Ki,
+                  const SparseLdl::Index* parent, const SparseLdl::Index* Lp,
+                  SparseLdl::Index* count, SparseLdl::Index* flag, SparseLdl::Index* Li) {
+    using Index = SparseLdl::Index;
+    for (Index k = 0; k < dim; ++k) {
+        flag[k] = k;
+        count[k] = 0;
+        for (Index q = Kp[k]; q < Kp[k + 1]; ++q) {
+            for (Index r = Ki[q]; r < k && flag[r] != k; r = parent[r]) {
+                Li[Lp[r] + count[r]++] = k;
+                flag[r] = k;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
@@ -69,14 +88,35 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         std::copy(recalled->Perm(), recalled->Perm() + dim, m_perm.data());
         std::copy(recalled->Parent(), recalled->Parent() + dim, m_parent.data());
         std::copy(recalled->Lnz(), recalled->Lnz() + dim, m_lnz.data());
-        const c_int permuted = Permute(p, i, x, recalled->Natural());
-        return permuted != 0 ? permuted : AllocateFactor(true);
+        m_natural = recalled->Natural();
+        const c_int permuted = Permute(p, i, x, m_natural);
+        const c_int allocated = permuted != 0 ? permuted : AllocateFactor(true);
+        if (allocated != 0) {
+            return allocated;
+        }
+        m_substitution.LoadLayout(recalled->Layout());
+        PlaceEntries();
+        return 0;
     }
     const c_int analysed = AnalyseAfresh(dim, p, i, x);
-    if (analysed == 0) {
-        AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural);
+    if (analysed != 0) {
+        return analysed;
     }
-    return analysed;
+    LowerPattern(dim, m_Kp.data(), m_Ki.data(), m_parent.data(), m_Lp.data(), m_pattern.data(),
+                 m_flag.data(), m_Li.data());
+    if (!m_substitution.Lay(m_Lp.data(), m_Li.data())) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    PlaceEntries();
+    AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural,
+                         m_substitution);
+    return 0;
+}
+
+void SparseLdl::PlaceEntries() {
+    for (Index k = 0; k < m_dim; ++k) {
+        m_place[k] = m_substitution.PositionOf(m_pinv[k]);
+    }
 }
 
 c_int SparseLdl::AnalyseAfresh(Index dim, const Index* p, const Index* i, const c_float* x) {
@@ -196,14 +236,6 @@ SparseLdl::Index SparseLdl::Factor() {
     Index positive = 0;
     for (Index k = 0; k < m_dim; ++k) {
         positive += m_D[k] > 0.0 ? 1 : 0;
-    }
-    // The numeric factorisation writes the same pattern of L every time.
-    if (!m_laidOut) {
-        m_substitution.Lay(m_Lp.data(), m_Li.data());
-        for (Index k = 0; k < m_dim; ++k) {
-            m_place[k] = m_substitution.PositionOf(m_pinv[k]);
-        }
-        m_laidOut = true;
     }
     m_substitution.SetValues(m_Lx.data(), m_D.data());
     return positive;

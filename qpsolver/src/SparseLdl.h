@@ -16,9 +16,9 @@ class SparseLdl {
     using Index = SuiteSparse_long;
 
     // Orders and analyses the dim x dim upper triangle (p, i, x); every column must hold its
-    // diagonal. The ordering and elimination tree of the pattern this thread analysed last are
-    // recalled instead when (p, i) is that pattern. Returns 0, OSQP_LINSYS_SOLVER_INIT_ERROR or
-    // OSQP_MEM_ALLOC_ERROR.
+    // diagonal. The ordering, elimination tree and substitutions' lay-out of the pattern this
+    // thread analysed last are recalled instead when (p, i) is that pattern. Returns 0,
+    // OSQP_LINSYS_SOLVER_INIT_ERROR or OSQP_MEM_ALLOC_ERROR.
     c_int Analyse(Index dim, const Index* p, const Index* i, const c_float* x);
     // Value of entry k of the matrix passed to Analyse (in its storage order).
     void SetValue(Index k, c_float v) { m_Kx[m_slot[k]] = v; }
@@ -41,6 +41,8 @@ class SparseLdl {
     c_int Permute(const Index* p, const Index* i, const c_float* x, bool natural);
     // treeKnown: m_parent and m_lnz already hold the symbolic factorisation's tree and counts.
     c_int AllocateFactor(bool treeKnown);
+    // m_place from the laid-out substitution.
+    void PlaceEntries();
 
     Index m_dim = 0;
     // Permuted upper triangle; columns keep the visiting order of the original columns.
@@ -52,9 +54,8 @@ class SparseLdl {
     Buffer<Index> m_Lp, m_Li, m_parent, m_lnz, m_flag, m_pattern;
     Buffer<Index> m_place;  // original index -> position in the substitutions' vector
     Buffer<c_float> m_Lx, m_D, m_Y, m_X;
-    Substitution m_substitution;  // laid out after the first factorisation
-    bool m_laidOut = false;
-    bool m_natural = false;  // the matrix's own order: entries not permuted
+    Substitution m_substitution;  // laid out (or recalled) by Analyse
+    bool m_natural = false;       // the matrix's own order: entries not permuted
 };
 
 }  // namespace eis::qp

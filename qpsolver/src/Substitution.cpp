@@ -1,5 +1,7 @@
 #include "qpsolver/src/Substitution.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "qpsolver/src/Pair.h"
@@ -32,8 +34,14 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
            runEnd.Allocate(dim) && runLength.Allocate(dim) && runCarry.Allocate(dim) &&
-           runBlock.Allocate(dim) && runLanes.Allocate(dim) && relabel.Allocate(nnz) &&
+           runBlock.Allocate(dim) && runLanes.Allocate(dim) &&
            runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
+}
+
+bool Substitution::LayWork::Allocate(size_t dim, size_t nnz) {
+    return level.Allocate(dim) && counts.Allocate(dim + 2) && termCount.Allocate(dim) &&
+           cursor.Allocate(dim) && source.Allocate(nnz) && scratch.Allocate(dim) &&
+           relabel.Allocate(nnz);
 }
 
 // The block of a long entry: the longest run of terms just before the last (the newest) whose
@@ -147,8 +155,6 @@ bool Substitution::Allocate(Index dim, Index nnz) {
     const auto n = static_cast<size_t>(dim);
     const auto terms = static_cast<size_t>(nnz);
     return m_position.Allocate(n) && m_order.Allocate(n) && m_dinv.Allocate(n) &&
-           m_level.Allocate(n) && m_counts.Allocate(n + 2) && m_termCount.Allocate(n) &&
-           m_cursor.Allocate(n) && m_source.Allocate(terms) && m_scratch.Allocate(n) &&
            m_forward.Allocate(n, terms) && m_backward.Allocate(n, terms);
 }
 
@@ -159,7 +165,7 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 // value, so that two lanes load their values, their terms (all distances being multiples of W,
 // the pair a group wrote before) and their right-hand sides as pairs. The entries after the last
 // whole group keep the layout of the others, entry after entry.
-void Substitution::Sweep::LayLanes(Index nnz, bool backward) {
+void Substitution::Sweep::LayLanes(Index nnz, bool backward, int32_t* relabel) {
     for (Index t = 0; t < nnz; ++t) {
         relabel[t] = static_cast<int32_t>(t);
     }
@@ -184,24 +190,71 @@ void Substitution::Sweep::LayLanes(Index nnz, bool backward) {
     }
 }
 
-void Substitution::Lay(const Index* Lp, const Index* Li) {
-    LayForward(Lp, Li);
-    LayBackward(Lp);
+bool Substitution::Lay(const Index* Lp, const Index* Li) {
+    LayWork work;
+    if (!work.Allocate(static_cast<size_t>(m_dim), static_cast<size_t>(m_nnz))) {
+        return false;
+    }
+    LayForward(Lp, Li, work);
+    LayBackward(Lp, work);
     m_forward.FindBlocks(m_dim, 1);
     m_backward.FindBlocks(m_dim, -1);
     m_forward.GroupRuns(m_dim, false);
     m_backward.GroupRuns(m_dim, true);
-    m_forward.LayLanes(m_nnz, false);
-    m_backward.LayLanes(m_nnz, true);
+    m_forward.LayLanes(m_nnz, false, work.relabel.data());
+    m_backward.LayLanes(m_nnz, true, work.relabel.data());
+    return true;
+}
+
+template <typename Self, typename F>
+void Substitution::ForEachLayoutArray(Self& self, F&& f) {
+    for (auto* sweep : {&self.m_forward, &self.m_backward}) {
+        f(sweep->ptr.data(), sweep->ptr.size());
+        f(sweep->col.data(), sweep->col.size());
+        f(sweep->slot.data(), sweep->slot.size());
+        f(sweep->runEnd.data(), sweep->runEnd.size());
+        f(sweep->runLength.data(), sweep->runLength.size());
+        f(sweep->runCarry.data(), sweep->runCarry.size());
+        f(sweep->runBlock.data(), sweep->runBlock.size());
+        f(sweep->runOffset.data(), sweep->runOffset.size());
+        f(sweep->runLanes.data(), sweep->runLanes.size());
+        f(sweep->block.data(), sweep->block.size());
+        f(&sweep->runs, size_t{1});
+    }
+    f(self.m_position.data(), self.m_position.size());
+    f(self.m_order.data(), self.m_order.size());
+}
+
+size_t Substitution::LayoutBytes() const {
+    size_t bytes = 0;
+    ForEachLayoutArray(
+        *this, [&bytes](const auto* data, size_t count) { bytes += count * sizeof(*data); });
+    return bytes;
+}
+
+void Substitution::SaveLayout(unsigned char* out) const {
+    ForEachLayoutArray(*this, [&out](const auto* data, size_t count) {
+        const size_t bytes = count * sizeof(*data);
+        std::memcpy(out, data, bytes);
+        out += bytes;
+    });
+}
+
+void Substitution::LoadLayout(const unsigned char* in) {
+    ForEachLayoutArray(*this, [&in](auto* data, size_t count) {
+        const size_t bytes = count * sizeof(*data);
+        std::memcpy(data, in, bytes);
+        in += bytes;
+    });
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
 // Positions by level, and inside a level by number of terms, so the length of the inner loop
 // rarely changes from one entry to the next.
-void Substitution::LayForward(const Index* Lp, const Index* Li) {
+void Substitution::LayForward(const Index* Lp, const Index* Li, LayWork& work) {
     const Index dim = m_dim;
-    Index* level = m_level.data();
-    Index* rowCount = m_termCount.data();
+    Index* level = work.level.data();
+    Index* rowCount = work.termCount.data();
     for (Index k = 0; k < dim; ++k) {
         level[k] = 0;
         rowCount[k] = 0;
@@ -213,14 +266,14 @@ void Substitution::LayForward(const Index* Lp, const Index* Li) {
             ++rowCount[i];
         }
     }
-    SortByKey(rowCount, nullptr, dim, m_counts, m_scratch.data());
-    SortByKey(level, m_scratch.data(), dim, m_counts, m_order.data());
+    SortByKey(rowCount, nullptr, dim, work.counts, work.scratch.data());
+    SortByKey(level, work.scratch.data(), dim, work.counts, m_order.data());
     int32_t* ptr = m_forward.ptr.data();
     ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t e = m_order[k];
         m_position[e] = k;
-        m_cursor[k] = ptr[k];
+        work.cursor[k] = ptr[k];
         ptr[k + 1] = static_cast<int32_t>(ptr[k] + rowCount[e]);
     }
     // Columns by increasing position append each row's terms in increasing position: the
@@ -228,23 +281,23 @@ void Substitution::LayForward(const Index* Lp, const Index* Li) {
     for (Index c = 0; c < dim; ++c) {
         const int32_t j = m_order[c];
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
-            const Index t = m_cursor[m_position[Li[p]]]++;
+            const Index t = work.cursor[m_position[Li[p]]]++;
             m_forward.col[t] = static_cast<int32_t>(c);
             m_forward.slot[p] = t;
-            m_source[t] = p;
+            work.source[t] = p;
         }
     }
 }
 
 // Entry k of the backward sweep is the column at position dim - 1 - k; it needs the rows of
 // that column, all at higher positions. Reads the rows from the forward lay-out.
-void Substitution::LayBackward(const Index* Lp) {
+void Substitution::LayBackward(const Index* Lp, LayWork& work) {
     const Index dim = m_dim;
     int32_t* ptr = m_backward.ptr.data();
     ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t j = m_order[dim - 1 - k];
-        m_cursor[k] = ptr[k];
+        work.cursor[k] = ptr[k];
         ptr[k + 1] = static_cast<int32_t>(ptr[k] + (Lp[j + 1] - Lp[j]));
     }
     // Rows by decreasing position append each column's terms in decreasing position, again the
@@ -252,9 +305,9 @@ void Substitution::LayBackward(const Index* Lp) {
     const int32_t* forwardPtr = m_forward.ptr.data();
     for (Index r = dim - 1; r >= 0; --r) {
         for (int32_t s = forwardPtr[r]; s < forwardPtr[r + 1]; ++s) {
-            const Index t = m_cursor[dim - 1 - m_forward.col[s]]++;
+            const Index t = work.cursor[dim - 1 - m_forward.col[s]]++;
             m_backward.col[t] = static_cast<int32_t>(r);
-            m_backward.slot[m_source[s]] = t;
+            m_backward.slot[work.source[s]] = t;
         }
     }
 }
