@@ -435,22 +435,97 @@ struct Lanes<1> {
 };
 
 // BandEntry for kCount lanes at once, the first at position `at`, its values from v (term u at
-// u * W), the newest term's values in `newest`.
-template <int kCount, int N, int W, bool kBackward>
-typename Lanes<kCount>::V LaneEntries(const Entry<kBackward>& entry, const Index* d,
-                                      const c_float* v, Index at, typename Lanes<kCount>::V newest,
-                                      c_float* y) {
+// u * W), the values of term u given by term(u).
+template <int kCount, int N, int W, bool kBackward, typename Term>
+typename Lanes<kCount>::V LaneSum(const Entry<kBackward>& entry, const c_float* v, Index at,
+                                  const Term& term, c_float* y) {
     using L = Lanes<kCount>;
     typename L::V sum = L::Get(y + at);
     if (kBackward) {
         sum = sum * L::Get(entry.dinv + at);
     }
-    for (int u = 0; u + 1 < N; ++u) {
-        sum -= L::Get(v + u * W) * L::Get(y + at + d[u]);
+    for (int u = 0; u < N; ++u) {
+        sum -= L::Get(v + u * W) * term(u);
     }
-    sum -= L::Get(v + (N - 1) * W) * newest;
     L::Put(y + at, sum);
     return sum;
+}
+
+// LaneSum with the terms read from y at the distances d, but the newest, given by value.
+template <int kCount, int N, int W, bool kBackward>
+typename Lanes<kCount>::V LaneEntries(const Entry<kBackward>& entry, const Index* d,
+                                      const c_float* v, Index at, typename Lanes<kCount>::V newest,
+                                      c_float* y) {
+    using L = Lanes<kCount>;
+    return LaneSum<kCount, N, W>(
+        entry, v, at,
+        [&](int u) -> typename L::V { return u + 1 < N ? L::Get(y + at + d[u]) : newest; }, y);
+}
+
+// Term u of every entry lies, lane for lane, in the group N - u groups before the entry's own
+// (the terms fill the groups just before it, as in a band of interleaved chains).
+template <int N, int W, bool kBackward>
+bool TermsInGroupsBefore(const Index* d) {
+    for (int u = 0; u < N; ++u) {
+        if (d[u] != (kBackward ? 1 : -1) * static_cast<Index>((N - u) * W)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole groups of a lane band whose terms are TermsInGroupsBefore, from entry k0 (one whole
+// group at least): the last N groups' values stay in registers, so that no term is read back
+// from memory just after it was stored, which would put a store forwarding on the chain of
+// dependent operations. The operations of LaneEntries. Returns the entry after the last whole
+// group; held and heldOdd receive that group's values.
+template <int N, int W, bool kBackward>
+Index HeldGroupRun(const Entry<kBackward>& entry, const c_float* val, Index k0, Index k1, int32_t t,
+                   c_float* y, Pair* held, c_float& heldOdd) {
+    constexpr int kPairs = W / 2;
+    constexpr Index kBefore = kBackward ? W : -W;  // from a lane to the same lane a group before
+    auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
+    // before[g]: the values of the group g + 1 groups before the current one.
+    Pair before[N][kPairs];
+    c_float beforeOdd[N];
+    const Index first = lowest(k0);
+    for (int g = 0; g < N; ++g) {
+        for (int q = 0; q < kPairs; ++q) {
+            before[g][q] = Load(y + first + 2 * q + (g + 1) * kBefore);
+        }
+        beforeOdd[g] = W % 2 != 0 ? y[first + W - 1 + (g + 1) * kBefore] : 0.0;
+    }
+    Index k = k0;
+    for (; k + W <= k1; k += W, t += W * N) {
+        const Index low = lowest(k);
+        Pair now[kPairs];
+        for (int q = 0; q < kPairs; ++q) {
+            now[q] = LaneSum<2, N, W>(
+                entry, val + t + 2 * q, low + 2 * q, [&](int u) { return before[N - 1 - u][q]; },
+                y);
+        }
+        c_float nowOdd = 0.0;
+        if constexpr (W % 2 != 0) {
+            nowOdd = LaneSum<1, N, W>(
+                entry, val + t + W - 1, low + W - 1, [&](int u) { return beforeOdd[N - 1 - u]; },
+                y);
+        }
+        for (int g = N - 1; g > 0; --g) {
+            for (int q = 0; q < kPairs; ++q) {
+                before[g][q] = before[g - 1][q];
+            }
+            beforeOdd[g] = beforeOdd[g - 1];
+        }
+        for (int q = 0; q < kPairs; ++q) {
+            before[0][q] = now[q];
+        }
+        beforeOdd[0] = nowOdd;
+    }
+    for (int q = 0; q < kPairs; ++q) {
+        held[q] = before[0][q];
+    }
+    heldOdd = beforeOdd[0];
+    return k;
 }
 
 // BandRun on a band laid out in lanes (see LayLanes): the same operations on every entry, two
@@ -464,30 +539,35 @@ void LaneBandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_f
     for (int u = 0; u < N; ++u) {
         d[u] = offset[u];
     }
+    if (k0 + W > k1) {  // not one whole group: the plain kernel
+        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+        return;
+    }
     // Lane l of the group starting at entry k sits at Lowest(k) + l.
     auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
     Pair held[kPairs];
     c_float heldOdd = 0.0;
-    if (k0 + W <= k1) {
+    Index k = k0;
+    if (TermsInGroupsBefore<N, W, kBackward>(d)) {
+        k = HeldGroupRun<N, W>(entry, val, k0, k1, t, y, held, heldOdd);
+        t += static_cast<int32_t>((k - k0) * N);
+    } else {
         const Index low = lowest(k0);
         for (int q = 0; q < kPairs; ++q) {
             held[q] = Load(y + low + 2 * q + d[N - 1]);
         }
         heldOdd = W % 2 != 0 ? y[low + W - 1 + d[N - 1]] : 0.0;
-    }
-    Index k = k0;
-    for (; k + W <= k1; k += W, t += W * N) {
-        const Index low = lowest(k);
-        for (int q = 0; q < kPairs; ++q) {
-            held[q] = LaneEntries<2, N, W>(entry, d, val + t + 2 * q, low + 2 * q, held[q], y);
+        for (; k + W <= k1; k += W, t += W * N) {
+            const Index group = lowest(k);
+            for (int q = 0; q < kPairs; ++q) {
+                held[q] =
+                    LaneEntries<2, N, W>(entry, d, val + t + 2 * q, group + 2 * q, held[q], y);
+            }
+            if constexpr (W % 2 != 0) {
+                heldOdd =
+                    LaneEntries<1, N, W>(entry, d, val + t + W - 1, group + W - 1, heldOdd, y);
+            }
         }
-        if constexpr (W % 2 != 0) {
-            heldOdd = LaneEntries<1, N, W>(entry, d, val + t + W - 1, low + W - 1, heldOdd, y);
-        }
-    }
-    if (k == k0) {  // not one whole group: the plain kernel
-        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
-        return;
     }
     // The entries after the last whole group, entry after entry; entry w's newest term is lane
     // w of the last group forward, lane W - 1 - w backward.
