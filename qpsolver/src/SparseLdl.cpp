@@ -56,25 +56,6 @@ bool SuitsBand(const BandProfile& band, double amdEntries) {
            static_cast<double>(band.envelope) <= 1.25 * amdEntries;
 }
 
-// The rows of every column of L, as the numeric factorisation writes them: row k joins each
-// column its tree paths from the entries of column k of the matrix reach, k increasing, so the
-// rows of every column are increasing. count and flag: dim entries of work.
-void LowerPattern(SparseLdl::Index dim, const SparseLdl::Index* Kp, const SparseLdl::Index* Ki,
-                  const SparseLdl::Index* parent, const SparseLdl::Index* Lp,
-                  SparseLdl::Index* count, SparseLdl::Index* flag, SparseLdl::Index* Li) {
-    using Index = SparseLdl::Index;
-    for (Index k = 0; k < dim; ++k) {
-        flag[k] = k;
-        count[k] = 0;
-        for (Index q = Kp[k]; q < Kp[k + 1]; ++q) {
-            for (Index r = Ki[q]; r < k && flag[r] != k; r = parent[r]) {
-                Li[Lp[r] + count[r]++] = k;
-                flag[r] = k;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_float* x) {
@@ -94,6 +75,7 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         if (allocated != 0) {
             return allocated;
         }
+        RecallRowOrder(recalled->RowOrder());
         m_substitution.LoadLayout(recalled->Layout());
         PlaceEntries();
         return 0;
@@ -102,15 +84,37 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
     if (analysed != 0) {
         return analysed;
     }
-    LowerPattern(dim, m_Kp.data(), m_Ki.data(), m_parent.data(), m_Lp.data(), m_pattern.data(),
-                 m_flag.data(), m_Li.data());
+    Buffer<Index> pattern, count;
+    if (!pattern.Allocate(size) || !count.Allocate(size)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    LdlRowOrder(dim, m_Kp.data(), m_Ki.data(), m_parent.data(), m_Lp.data(),
+                LdlOrderWork{m_flag.data(), pattern.data(), count.data()}, m_orderPtr.data(),
+                m_orderCol.data(), m_orderSlot.data(), m_Li.data());
     if (!m_substitution.Lay(m_Lp.data(), m_Li.data())) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     PlaceEntries();
     AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural,
-                         m_substitution);
+                         Order(), m_substitution);
     return 0;
+}
+
+LdlOrder SparseLdl::Order() const {
+    return LdlOrder{m_orderPtr.data(), m_orderCol.data(), m_orderSlot.data()};
+}
+
+void SparseLdl::RecallRowOrder(const LdlOrder& order) {
+    const Index lnz = m_Lp[m_dim];
+    std::copy(order.ptr, order.ptr + m_dim + 1, m_orderPtr.data());
+    std::copy(order.col, order.col + lnz, m_orderCol.data());
+    std::copy(order.slot, order.slot + lnz, m_orderSlot.data());
+    // The row indices of L follow from the order: entry e of row k is L(k, col[e]) at slot[e].
+    for (Index k = 0; k < m_dim; ++k) {
+        for (int32_t e = m_orderPtr[k]; e < m_orderPtr[k + 1]; ++e) {
+            m_Li[m_orderSlot[e]] = k;
+        }
+    }
 }
 
 void SparseLdl::PlaceEntries() {
@@ -204,8 +208,8 @@ c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x, bool 
 
 c_int SparseLdl::AllocateFactor(bool treeKnown) {
     const auto dim = static_cast<size_t>(m_dim);
-    if (!m_Lp.Allocate(dim + 1) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
-        !m_Y.Allocate(dim) || !m_X.Allocate(dim) || !m_place.Allocate(dim)) {
+    if (!m_Lp.Allocate(dim + 1) || !m_D.Allocate(dim) || !m_Y.Allocate(dim) || !m_X.Allocate(dim) ||
+        !m_place.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     if (treeKnown) {
@@ -218,18 +222,19 @@ c_int SparseLdl::AllocateFactor(bool treeKnown) {
                        m_flag.data(), nullptr, nullptr);
     }
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) ||
-        !m_substitution.Allocate(m_dim, m_Lp[m_dim])) {
+    // The row order's 32-bit indices fit wherever the substitutions' do.
+    if (!m_substitution.Allocate(m_dim, m_Lp[m_dim]) || !m_Li.Allocate(lnz) ||
+        !m_Lx.Allocate(lnz) || !m_orderPtr.Allocate(dim + 1) || !m_orderCol.Allocate(lnz) ||
+        !m_orderSlot.Allocate(lnz)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
 }
 
 SparseLdl::Index SparseLdl::Factor() {
-    const LdlFactor factor{m_Lp.data(), m_parent.data(), m_lnz.data(),
-                           m_Li.data(), m_Lx.data(),     m_D.data()};
-    const Index done = LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), factor,
-                                  LdlWork{m_Y.data(), m_pattern.data(), m_flag.data()});
+    const LdlFactor factor{m_Lp.data(), m_Li.data(), m_Lx.data(), m_D.data()};
+    const Index done =
+        LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), Order(), factor, m_Y.data());
     if (done != m_dim) {
         return -1;
     }
