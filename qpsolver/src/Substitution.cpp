@@ -117,11 +117,14 @@ void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
         const Index position = backward ? dim - 1 - k : k;
         const int32_t carry = Carry(k, position);
         if (end - k >= kMinBand && carry != 0) {
+            // Lanes when term u lies in the group (of carry entries) length - u groups back, as
+            // in interleaved chains: the terms fill the groups just before the entry's own.
             bool lanes = carry > 1;
-            for (int32_t u = 0; u < Length(k); ++u) {
+            const int32_t length = Length(k);
+            for (int32_t u = 0; u < length; ++u) {
                 const auto offset = static_cast<int32_t>(col[ptr[k] + u] - position);
                 runOffset[kMaxFixed * runs + u] = offset;
-                lanes = lanes && offset % carry == 0;
+                lanes = lanes && offset == (backward ? 1 : -1) * (length - u) * carry;
             }
             Append(end - 1, Length(k), static_cast<int8_t>(carry), 0);
             runLanes[runs - 1] = lanes ? 1 : 0;
@@ -162,9 +165,9 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 // chain, at W consecutive positions. Lane l of a group is the chain at the group's lowest
 // position + l (forward entry l of the group, backward entry W - 1 - l). Its values are laid out
 // term by term, the lanes side by side: term u of lane l at u * W + l from the group's first
-// value, so that two lanes load their values, their terms (all distances being multiples of W,
-// the pair a group wrote before) and their right-hand sides as pairs. The entries after the last
-// whole group keep the layout of the others, entry after entry.
+// value, so that two lanes load their values, their terms (the pairs of the groups just before)
+// and their right-hand sides as pairs. The entries after the last whole group keep the layout of
+// the others, entry after entry.
 void Substitution::Sweep::LayLanes(Index nnz, bool backward, int32_t* relabel) {
     for (Index t = 0; t < nnz; ++t) {
         relabel[t] = static_cast<int32_t>(t);
@@ -451,39 +454,22 @@ typename Lanes<kCount>::V LaneSum(const Entry<kBackward>& entry, const c_float* 
     return sum;
 }
 
-// LaneSum with the terms read from y at the distances d, but the newest, given by value.
-template <int kCount, int N, int W, bool kBackward>
-typename Lanes<kCount>::V LaneEntries(const Entry<kBackward>& entry, const Index* d,
-                                      const c_float* v, Index at, typename Lanes<kCount>::V newest,
-                                      c_float* y) {
-    using L = Lanes<kCount>;
-    return LaneSum<kCount, N, W>(
-        entry, v, at,
-        [&](int u) -> typename L::V { return u + 1 < N ? L::Get(y + at + d[u]) : newest; }, y);
-}
-
-// Term u of every entry lies, lane for lane, in the group N - u groups before the entry's own
-// (the terms fill the groups just before it, as in a band of interleaved chains).
+// BandRun on a band laid out in lanes (see LayLanes), whose term u of every entry is, lane for
+// lane, the value of the group N - u groups before: the same operations on every entry, two
+// chains at a time. The last N groups' values stay in registers, so that no term is read back from
+// memory just after it was stored, which would put a store forwarding on the chain of dependent
+// operations.
 template <int N, int W, bool kBackward>
-bool TermsInGroupsBefore(const Index* d) {
-    for (int u = 0; u < N; ++u) {
-        if (d[u] != (kBackward ? 1 : -1) * static_cast<Index>((N - u) * W)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The whole groups of a lane band whose terms are TermsInGroupsBefore, from entry k0 (one whole
-// group at least): the last N groups' values stay in registers, so that no term is read back
-// from memory just after it was stored, which would put a store forwarding on the chain of
-// dependent operations. The operations of LaneEntries. Returns the entry after the last whole
-// group; held and heldOdd receive that group's values.
-template <int N, int W, bool kBackward>
-Index HeldGroupRun(const Entry<kBackward>& entry, const c_float* val, Index k0, Index k1, int32_t t,
-                   c_float* y, Pair* held, c_float& heldOdd) {
+void LaneBandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
+                 Index k1, int32_t t, c_float* y) {
+    static_assert(W >= 2, "lanes need two chains or more");
     constexpr int kPairs = W / 2;
+    if (k0 + W > k1) {  // not one whole group: the plain kernel
+        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+        return;
+    }
     constexpr Index kBefore = kBackward ? W : -W;  // from a lane to the same lane a group before
+    // Lane l of the group starting at entry k sits at Lowest(k) + l.
     auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
     // before[g]: the values of the group g + 1 groups before the current one.
     Pair before[N][kPairs];
@@ -521,59 +507,15 @@ Index HeldGroupRun(const Entry<kBackward>& entry, const c_float* val, Index k0, 
         }
         beforeOdd[0] = nowOdd;
     }
-    for (int q = 0; q < kPairs; ++q) {
-        held[q] = before[0][q];
-    }
-    heldOdd = beforeOdd[0];
-    return k;
-}
-
-// BandRun on a band laid out in lanes (see LayLanes): the same operations on every entry, two
-// chains at a time.
-template <int N, int W, bool kBackward>
-void LaneBandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
-                 Index k1, int32_t t, c_float* y) {
-    static_assert(W >= 2, "lanes need two chains or more");
-    constexpr int kPairs = W / 2;
+    // The entries after the last whole group, entry after entry; entry w's newest term is lane
+    // w of the last group forward, lane W - 1 - w backward.
     Index d[N];
     for (int u = 0; u < N; ++u) {
         d[u] = offset[u];
     }
-    if (k0 + W > k1) {  // not one whole group: the plain kernel
-        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
-        return;
-    }
-    // Lane l of the group starting at entry k sits at Lowest(k) + l.
-    auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
-    Pair held[kPairs];
-    c_float heldOdd = 0.0;
-    Index k = k0;
-    if (TermsInGroupsBefore<N, W, kBackward>(d)) {
-        k = HeldGroupRun<N, W>(entry, val, k0, k1, t, y, held, heldOdd);
-        t += static_cast<int32_t>((k - k0) * N);
-    } else {
-        const Index low = lowest(k0);
-        for (int q = 0; q < kPairs; ++q) {
-            held[q] = Load(y + low + 2 * q + d[N - 1]);
-        }
-        heldOdd = W % 2 != 0 ? y[low + W - 1 + d[N - 1]] : 0.0;
-        for (; k + W <= k1; k += W, t += W * N) {
-            const Index group = lowest(k);
-            for (int q = 0; q < kPairs; ++q) {
-                held[q] =
-                    LaneEntries<2, N, W>(entry, d, val + t + 2 * q, group + 2 * q, held[q], y);
-            }
-            if constexpr (W % 2 != 0) {
-                heldOdd =
-                    LaneEntries<1, N, W>(entry, d, val + t + W - 1, group + W - 1, heldOdd, y);
-            }
-        }
-    }
-    // The entries after the last whole group, entry after entry; entry w's newest term is lane
-    // w of the last group forward, lane W - 1 - w backward.
     for (int w = 0; k < k1; ++k, ++w, t += N) {
         const int lane = kBackward ? W - 1 - w : w;
-        const c_float newest = lane < 2 * kPairs ? held[lane / 2][lane % 2] : heldOdd;
+        const c_float newest = lane < 2 * kPairs ? before[0][lane / 2][lane % 2] : beforeOdd[0];
         BandEntry<N>(entry, d, val + t, entry.Position(k), newest, y);
     }
 }

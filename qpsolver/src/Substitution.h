@@ -73,8 +73,9 @@ class Substitution {
         // before its newest one. Otherwise 0.
         Buffer<int8_t> runBlock;
         Buffer<int32_t> runOffset;  // band r: term u at position + runOffset[kMaxFixed * r + u]
-        // Band r of interleaved chains (its newest term 2 .. kMaxCarry entries back, every
-        // distance a multiple of that) keeps its values in lanes: see LayLanes.
+        // Band r of interleaved chains (its newest term 2 .. kMaxCarry entries back, its other
+        // terms in the groups of that many entries just before) keeps its values in lanes: see
+        // LayLanes.
         Buffer<int8_t> runLanes;
         int32_t runs = 0;
         // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
