@@ -10,9 +10,9 @@ namespace {
 // Rows longer than this make M denser than the KKT matrix is worth.
 constexpr c_int kMaxRowLength = 4;
 
-// The right-hand side of a solve, w <- atb + (sigma x - q), after the relaxation x <- alpha w +
-// beta x left pending (w holding x~ until then) when alpha is given. Element by element, so that
-// any vector width gives the same bits.
+// The right-hand side of a solve, w <- atb + (sigma x - q); RelaxAndFormRhs first takes the
+// relaxation x <- alpha w + beta x left pending (w holding x~ until then). Element by element, so
+// that any vector width gives the same bits.
 struct RhsArrays {
     const c_float* __restrict atb;
     const c_float* __restrict q;
