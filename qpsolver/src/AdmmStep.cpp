@@ -246,12 +246,56 @@ void UpdateSingleRows(ReducedLdl& system, const RowArrays& a) {
         });
 }
 
+#if EIS_QP_QUADS
+// UpdateSingleRows four rows at a time, the rest as there.
+template <bool kKeepDeltaY>
+EIS_QP_QUAD_PASS void UpdateSingleRowQuads(ReducedLdl& system, const RowArrays& a) {
+    const Quad alpha = {a.alpha, a.alpha, a.alpha, a.alpha};
+    const Quad beta = {a.beta, a.beta, a.beta, a.beta};
+    const Pair alphaPair = Both(a.alpha);
+    const Pair betaPair = Both(a.beta);
+    system.UpdateSingleRowQuads(
+        [&](c_int i, const Quad& ax, Quad& next) {
+            Quad rho;
+            Quad rhoInv;
+            QuadLanes::Get(a.rho + i, rho);
+            QuadLanes::Get(a.rhoInv + i, rhoInv);
+            UpdateRowLanes<QuadLanes, kKeepDeltaY>(ax, alpha, beta, rho, rhoInv, a.l + i, a.u + i,
+                                                   a.z + i, a.y + i,
+                                                   kKeepDeltaY ? a.dy + i : nullptr, next);
+        },
+        [&](c_int i, Pair ax) {
+            return UpdateRowPair<kKeepDeltaY>(ax, alphaPair, betaPair, Load(a.rho + i),
+                                              Load(a.rhoInv + i), a.l + i, a.u + i, a.z + i,
+                                              a.y + i, kKeepDeltaY ? a.dy + i : nullptr);
+        },
+        [&](c_int i, c_float ax) {
+            UpdateRowRange<false, kKeepDeltaY, false>(1, a.alpha, a.beta, a.rho + i, a.rhoInv + i,
+                                                      a.l + i, a.u + i, &ax, a.z + i, a.y + i,
+                                                      kKeepDeltaY ? a.dy + i : nullptr);
+            return ax;
+        });
+}
+#endif
+
+// Rows of one entry each, four at a time with Quads, else two.
+template <bool kKeepDeltaY>
+void UpdateSingleRowLanes(ReducedLdl& system, const RowArrays& a) {
+#if EIS_QP_QUADS
+    if (system.Blocks().Quads()) {
+        UpdateSingleRowQuads<kKeepDeltaY>(system, a);
+        return;
+    }
+#endif
+    UpdateSingleRows<kKeepDeltaY>(system, a);
+}
+
 void UpdateAllRows(ReducedLdl& system, const RowArrays& a, c_int m) {
     if (system.SinglesOnly()) {
         if (a.dy != nullptr) {
-            UpdateSingleRows<true>(system, a);
+            UpdateSingleRowLanes<true>(system, a);
         } else {
-            UpdateSingleRows<false>(system, a);
+            UpdateSingleRowLanes<false>(system, a);
         }
         return;
     }

@@ -27,10 +27,15 @@ const AnalysisCache* AnalysisCache::Recall(Index dim, const Index* p, const Inde
 }
 
 void AnalysisCache::Store(Index dim, const Index* p, const Index* i, const Index* perm,
-                          const Index* parent, const Index* lnz, bool natural) {
+                          const Index* parent, const Index* lnz, bool natural,
+                          const LdlOrder& order, const Substitution& laidOut) {
     AnalysisCache& cache = OfThisThread();
     const Index nnz = p[dim];
-    const auto size = static_cast<size_t>(dim + 1 + nnz + 3 * dim);
+    const Index lnzTotal = order.ptr[dim];
+    const size_t bytes =
+        sizeof(int32_t) * static_cast<size_t>(dim + 1 + 2 * lnzTotal) + laidOut.LayoutBytes();
+    const size_t size =
+        static_cast<size_t>(dim + 1 + nnz + 3 * dim) + (bytes + sizeof(Index) - 1) / sizeof(Index);
     cache.m_dim = -1;  // nothing held while the block is rewritten
     if (size > cache.m_capacity) {
         cache.m_block.reset(new (std::nothrow) Index[size]);
@@ -44,8 +49,14 @@ void AnalysisCache::Store(Index dim, const Index* p, const Index* i, const Index
     out = std::copy(i, i + nnz, out);
     out = std::copy(perm, perm + dim, out);
     out = std::copy(parent, parent + dim, out);
-    std::copy(lnz, lnz + dim, out);
+    out = std::copy(lnz, lnz + dim, out);
+    auto* ordered = reinterpret_cast<int32_t*>(out);
+    ordered = std::copy(order.ptr, order.ptr + dim + 1, ordered);
+    ordered = std::copy(order.col, order.col + lnzTotal, ordered);
+    ordered = std::copy(order.slot, order.slot + lnzTotal, ordered);
+    laidOut.SaveLayout(reinterpret_cast<unsigned char*>(ordered));
     cache.m_dim = dim;
+    cache.m_lnzTotal = lnzTotal;
     cache.m_nnz = nnz;
     cache.m_natural = natural;
 }

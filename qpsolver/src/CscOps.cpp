@@ -105,13 +105,18 @@ c_float SymUpperQuadForm(const csc& P, const c_float* x) {
 // comes, and later columns only raise it: no clearing pass, and no read of norms[j] right after
 // writing it.
 void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms) {
-    for (c_int j = 0; j < P.n; ++j) {
+    // Local pointers: stores through P.x could otherwise alias P itself.
+    const c_int* __restrict Pp = P.p;
+    const c_int* __restrict Pi = P.i;
+    c_float* __restrict Px = P.x;
+    const c_int n = P.n;
+    for (c_int j = 0; j < n; ++j) {
         const c_float dj = d[j];
         c_float col = 0.0;
-        for (c_int p = P.p[j]; p < P.p[j + 1]; ++p) {
-            const c_int i = P.i[p];
-            const c_float v = ((P.x[p] * pre) * d[i]) * dj;
-            P.x[p] = v;
+        for (c_int p = Pp[j]; p < Pp[j + 1]; ++p) {
+            const c_int i = Pi[p];
+            const c_float v = ((Px[p] * pre) * d[i]) * dj;
+            Px[p] = v;
             const c_float a = std::fabs(v);
             col = Larger(a, col);
             if (i != j) {
@@ -125,13 +130,17 @@ void ScaleSymUpper(csc& P, c_float pre, const c_float* d, c_float* norms) {
 void ScaleRowsCols(csc& A, const c_float* row, const c_float* col, c_float* colNorms,
                    c_float* rowNorms) {
     Fill(rowNorms, A.m, 0.0);
-    for (c_int j = 0; j < A.n; ++j) {
+    const c_int* __restrict Ap = A.p;
+    const c_int* __restrict Ai = A.i;
+    c_float* __restrict Ax = A.x;
+    const c_int n = A.n;
+    for (c_int j = 0; j < n; ++j) {
         const c_float cj = col[j];
         c_float norm = 0.0;
-        for (c_int p = A.p[j]; p < A.p[j + 1]; ++p) {
-            const c_int i = A.i[p];
-            const c_float v = (A.x[p] * row[i]) * cj;
-            A.x[p] = v;
+        for (c_int p = Ap[j]; p < Ap[j + 1]; ++p) {
+            const c_int i = Ai[p];
+            const c_float v = (Ax[p] * row[i]) * cj;
+            Ax[p] = v;
             const c_float a = std::fabs(v);
             norm = Larger(a, norm);
             rowNorms[i] = Larger(a, rowNorms[i]);

@@ -5,18 +5,18 @@ namespace {
 
 using Index = SuiteSparse_long;
 
-// Scatters column k of the upper triangle into Y and lists, topologically ordered in
-// pattern[top..dim), the rows of L's row k: the tree paths from each entry's row up to k.
-// Returns top.
-Index ScatterRow(Index dim, Index k, const Index* Kp, const Index* Ki, const c_float* Kx,
-                 const Index* parent, const LdlWork& work) {
+// Lists, topologically ordered in pattern[top..dim), the rows of L's row k: the tree paths from
+// each entry's row of column k up to k, the path of a later entry before that of an earlier one,
+// each path from its entry's row upwards. Returns top.
+Index RowPattern(Index dim, Index k, const Index* Kp, const Index* Ki, const Index* parent,
+                 const LdlOrderWork& work) {
     Index top = dim;
+    work.flag[k] = k;
     for (Index q = Kp[k]; q < Kp[k + 1]; ++q) {
         Index r = Ki[q];
         if (r > k) {
             continue;
         }
-        work.Y[r] += Kx[q];
         Index length = 0;
         for (; work.flag[r] != k; r = parent[r]) {
             work.pattern[length++] = r;
@@ -31,30 +31,50 @@ Index ScatterRow(Index dim, Index k, const Index* Kp, const Index* Ki, const c_f
 
 }  // namespace
 
-Index LdlNumeric(Index dim, const Index* Kp, const Index* Ki, const c_float* Kx, const LdlFactor& L,
-                 const LdlWork& work) {
+void LdlRowOrder(Index dim, const Index* Kp, const Index* Ki, const Index* parent, const Index* Lp,
+                 const LdlOrderWork& work, int32_t* ptr, int32_t* col, int32_t* slot, Index* Li) {
     for (Index k = 0; k < dim; ++k) {
-        work.Y[k] = 0.0;
-        work.flag[k] = k;
-        L.Lnz[k] = 0;
-        Index top = ScatterRow(dim, k, Kp, Ki, Kx, L.parent, work);
-        L.D[k] = work.Y[k];
-        work.Y[k] = 0.0;
-        for (; top < dim; ++top) {
+        work.count[k] = 0;
+    }
+    int32_t next = 0;
+    for (Index k = 0; k < dim; ++k) {
+        ptr[k] = next;
+        for (Index top = RowPattern(dim, k, Kp, Ki, parent, work); top < dim; ++top) {
             const Index r = work.pattern[top];
-            const c_float y = work.Y[r];
-            work.Y[r] = 0.0;
-            const Index end = L.Lp[r] + L.Lnz[r];
+            const Index end = Lp[r] + work.count[r]++;  // the rows before k come first
+            col[next] = static_cast<int32_t>(r);
+            slot[next] = static_cast<int32_t>(end);
+            Li[end] = k;
+            ++next;
+        }
+    }
+    ptr[dim] = next;
+}
+
+Index LdlNumeric(Index dim, const Index* Kp, const Index* Ki, const c_float* Kx,
+                 const LdlOrder& order, const LdlFactor& L, c_float* Y) {
+    for (Index k = 0; k < dim; ++k) {
+        Y[k] = 0.0;
+        for (Index q = Kp[k]; q < Kp[k + 1]; ++q) {
+            if (Ki[q] <= k) {
+                Y[Ki[q]] += Kx[q];
+            }
+        }
+        L.D[k] = Y[k];
+        Y[k] = 0.0;
+        for (int32_t e = order.ptr[k]; e < order.ptr[k + 1]; ++e) {
+            const Index r = order.col[e];
+            const c_float y = Y[r];
+            Y[r] = 0.0;
+            const Index end = order.slot[e];
             for (Index q = L.Lp[r]; q < end; ++q) {
                 const c_float product = L.Lx[q] * y;
-                work.Y[L.Li[q]] -= product;
+                Y[L.Li[q]] -= product;
             }
             const c_float l = y / L.D[r];
             const c_float pivotTerm = l * y;
             L.D[k] -= pivotTerm;
-            L.Li[end] = k;
             L.Lx[end] = l;
-            ++L.Lnz[r];
         }
         if (L.D[k] == 0.0) {
             return k;

@@ -2,11 +2,50 @@
 
 #include <limits>
 
+#include "qpsolver/src/Quad.h"
+
 namespace eis::qp {
 namespace {
 
 // Rows longer than this make M denser than the KKT matrix is worth.
 constexpr c_int kMaxRowLength = 4;
+
+// The right-hand side of a solve, w <- atb + (sigma x - q); RelaxAndFormRhs first takes the
+// relaxation x <- alpha w + beta x left pending (w holding x~ until then). Element by element, so
+// that any vector width gives the same bits.
+struct RhsArrays {
+    const c_float* __restrict atb;
+    const c_float* __restrict q;
+    c_float* __restrict x;
+    c_float* __restrict w;
+    c_int n;
+};
+
+inline void FormRhs(const RhsArrays& r, c_float sigma) {
+    for (c_int k = 0; k < r.n; ++k) {
+        r.w[k] = r.atb[k] + (sigma * r.x[k] - r.q[k]);
+    }
+}
+
+inline void RelaxAndFormRhs(const RhsArrays& r, c_float sigma, c_float alpha, c_float beta) {
+    for (c_int k = 0; k < r.n; ++k) {
+        const c_float next = alpha * r.w[k] + beta * r.x[k];
+        r.x[k] = next;
+        r.w[k] = r.atb[k] + (sigma * next - r.q[k]);
+    }
+}
+
+#if EIS_QP_QUADS
+// The same compiled for AVX2: four values at a time.
+EIS_QP_QUAD_PASS void FormRhsQuads(const RhsArrays& r, c_float sigma) {
+    FormRhs(r, sigma);
+}
+
+EIS_QP_QUAD_PASS void RelaxAndFormRhsQuads(const RhsArrays& r, c_float sigma, c_float alpha,
+                                           c_float beta) {
+    RelaxAndFormRhs(r, sigma, alpha, beta);
+}
+#endif
 
 }  // namespace
 
@@ -162,27 +201,28 @@ void ReducedLdl::Prepare(const StepRhs& rhs) {
 }
 
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
-    const c_float* __restrict atb = m_atb.data();
-    c_float* __restrict x = m_x.data();
-    const c_float* __restrict q = m_q.data();
-    const c_float sigma = rhs.sigma;
-    c_float* __restrict w = m_ldl.Work();  // x~ of the last solve, for a pending relaxation
-    if (m_relax.pending) {
-        const c_float alpha = m_relax.alpha;
-        const c_float beta = m_relax.beta;
-        for (c_int k = 0; k < m_n; ++k) {
-            const c_float next = alpha * w[k] + beta * x[k];
-            x[k] = next;
-            w[k] = atb[k] + (sigma * next - q[k]);
+    // The work vector holds x~ of the last solve, for a pending relaxation.
+    const RhsArrays r{m_atb.data(), m_q.data(), m_x.data(), m_ldl.Work(), m_n};
+    const bool relax = m_relax.pending;
+    m_relax.pending = false;
+#if EIS_QP_QUADS
+    if (m_blocks.Quads()) {
+        if (relax) {
+            RelaxAndFormRhsQuads(r, rhs.sigma, m_relax.alpha, m_relax.beta);
+        } else {
+            FormRhsQuads(r, rhs.sigma);
         }
-        m_relax.pending = false;
-    } else {
-        for (c_int k = 0; k < m_n; ++k) {
-            w[k] = atb[k] + (sigma * x[k] - q[k]);
-        }
+        m_ldl.SolvePermuted(r.w);
+        return r.w;
     }
-    m_ldl.SolvePermuted(w);
-    return w;
+#endif
+    if (relax) {
+        RelaxAndFormRhs(r, rhs.sigma, m_relax.alpha, m_relax.beta);
+    } else {
+        FormRhs(r, rhs.sigma);
+    }
+    m_ldl.SolvePermuted(r.w);
+    return r.w;
 }
 
 void ReducedLdl::RelaxX(c_float alpha, c_float beta, c_float* x, c_float* dx) {

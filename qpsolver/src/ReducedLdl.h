@@ -11,6 +11,7 @@
 #include "qpsolver/src/Buffer.h"
 #include "qpsolver/src/LinearSystem.h"
 #include "qpsolver/src/Pair.h"
+#include "qpsolver/src/Quad.h"
 #include "qpsolver/src/RhoRuns.h"
 #include "qpsolver/src/RowBlocks.h"
 #include "qpsolver/src/RowMajor.h"
@@ -51,13 +52,28 @@ class ReducedLdl final : public LinearSystem {
     bool SinglesOnly() const { return m_blocks.SinglesOnly(); }
     template <typename PairStep, typename SingleStep>
     void UpdateSingleRows(PairStep&& pairs, SingleStep&& single);
+#if EIS_QP_QUADS
+    // The same four rows at a time while four are left, in a pass compiled for AVX2 only:
+    // quads(i, ax, next) takes rows i .. i + 3 with their (A x) and puts their next diag(rho) b_z
+    // into next; the rows after them go to pairs and single.
+    template <typename QuadStep, typename PairStep, typename SingleStep>
+    EIS_QP_QUAD_TARGET void UpdateSingleRowQuads(QuadStep&& quads, PairStep&& pairs,
+                                                 SingleStep&& single);
+#endif
     bool UpdateRho(const c_float* rho, const c_float* rhoInv) override;
     // Runs of equal rho over the rows, for the row pass.
-    const RhoRuns& Runs() const { return m_runs; }
+    const RhoRuns& Runs() const {
+        return m_runs;
+    }
     // A by blocks of rows, for products in the variables' own order (Order::kMatrix).
-    RowBlocks& Blocks() { return m_blocks; }
+    RowBlocks& Blocks() {
+        return m_blocks;
+    }
 
   private:
+    // UpdateSingleRows from row `first` on, A' diag(rho) b_z already summed over the rows before.
+    template <typename PairStep, typename SingleStep>
+    void UpdateSingleRowsFrom(c_int first, PairStep&& pairs, SingleStep&& single);
     bool BuildPattern(const csc& P, c_float sigma);
     void Assemble();
 
@@ -101,15 +117,21 @@ void ReducedLdl::UpdateRows(RowStep&& step) {
 // take them.
 template <typename PairStep, typename SingleStep>
 void ReducedLdl::UpdateSingleRows(PairStep&& pairs, SingleStep&& single) {
+    c_float* __restrict atb = m_atb.data();
+    for (c_int j = 0; j < m_n; ++j) {
+        atb[j] = 0.0;
+    }
+    UpdateSingleRowsFrom(0, pairs, single);
+}
+
+template <typename PairStep, typename SingleStep>
+void ReducedLdl::UpdateSingleRowsFrom(c_int first, PairStep&& pairs, SingleStep&& single) {
     const c_float* __restrict a = m_blocks.SingleValues();
     const int32_t* __restrict col = m_blocks.SingleColumns(RowBlocks::Order::kSolve);
     const c_float* __restrict x = m_ldl.Work();
     c_float* __restrict atb = m_atb.data();
     const c_int m = m_m;
-    for (c_int j = 0; j < m_n; ++j) {
-        atb[j] = 0.0;
-    }
-    c_int i = 0;
+    c_int i = first;
     for (; i + 2 <= m; i += 2) {
         const int32_t c0 = col[i];
         const int32_t c1 = col[i + 1];
@@ -123,5 +145,37 @@ void ReducedLdl::UpdateSingleRows(PairStep&& pairs, SingleStep&& single) {
         atb[col[i]] += a[i] * single(i, 0.0 + a[i] * x[col[i]]);
     }
 }
+
+#if EIS_QP_QUADS
+// Each lane the operations of a Pair's, the sums into A' t in row order as there.
+template <typename QuadStep, typename PairStep, typename SingleStep>
+EIS_QP_QUAD_TARGET void ReducedLdl::UpdateSingleRowQuads(QuadStep&& quads, PairStep&& pairs,
+                                                         SingleStep&& single) {
+    const c_float* __restrict a = m_blocks.SingleValues();
+    const int32_t* __restrict col = m_blocks.SingleColumns(RowBlocks::Order::kSolve);
+    const c_float* __restrict x = m_ldl.Work();
+    c_float* __restrict atb = m_atb.data();
+    for (c_int j = 0; j < m_n; ++j) {
+        atb[j] = 0.0;
+    }
+    c_int i = 0;
+    for (; i + 4 <= m_m; i += 4) {
+        const int32_t c0 = col[i];
+        const int32_t c1 = col[i + 1];
+        const int32_t c2 = col[i + 2];
+        const int32_t c3 = col[i + 3];
+        const Quad ai = LoadQuad(a + i);
+        const Quad ax = Quad{0.0, 0.0, 0.0, 0.0} + ai * Quad{x[c0], x[c1], x[c2], x[c3]};
+        Quad next;
+        quads(i, ax, next);
+        const Quad terms = ai * next;
+        atb[c0] += terms[0];
+        atb[c1] += terms[1];
+        atb[c2] += terms[2];
+        atb[c3] += terms[3];
+    }
+    UpdateSingleRowsFrom(i, pairs, single);
+}
+#endif
 
 }  // namespace eis::qp

@@ -69,14 +69,58 @@ c_int SparseLdl::Analyse(Index dim, const Index* p, const Index* i, const c_floa
         std::copy(recalled->Perm(), recalled->Perm() + dim, m_perm.data());
         std::copy(recalled->Parent(), recalled->Parent() + dim, m_parent.data());
         std::copy(recalled->Lnz(), recalled->Lnz() + dim, m_lnz.data());
-        const c_int permuted = Permute(p, i, x, recalled->Natural());
-        return permuted != 0 ? permuted : AllocateFactor(true);
+        m_natural = recalled->Natural();
+        const c_int permuted = Permute(p, i, x, m_natural);
+        const c_int allocated = permuted != 0 ? permuted : AllocateFactor(true);
+        if (allocated != 0) {
+            return allocated;
+        }
+        RecallRowOrder(recalled->RowOrder());
+        m_substitution.LoadLayout(recalled->Layout());
+        PlaceEntries();
+        return 0;
     }
     const c_int analysed = AnalyseAfresh(dim, p, i, x);
-    if (analysed == 0) {
-        AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural);
+    if (analysed != 0) {
+        return analysed;
     }
-    return analysed;
+    Buffer<Index> pattern, count;
+    if (!pattern.Allocate(size) || !count.Allocate(size)) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    LdlRowOrder(dim, m_Kp.data(), m_Ki.data(), m_parent.data(), m_Lp.data(),
+                LdlOrderWork{m_flag.data(), pattern.data(), count.data()}, m_orderPtr.data(),
+                m_orderCol.data(), m_orderSlot.data(), m_Li.data());
+    if (!m_substitution.Lay(m_Lp.data(), m_Li.data())) {
+        return OSQP_MEM_ALLOC_ERROR;
+    }
+    PlaceEntries();
+    AnalysisCache::Store(dim, p, i, m_perm.data(), m_parent.data(), m_lnz.data(), m_natural,
+                         Order(), m_substitution);
+    return 0;
+}
+
+LdlOrder SparseLdl::Order() const {
+    return LdlOrder{m_orderPtr.data(), m_orderCol.data(), m_orderSlot.data()};
+}
+
+void SparseLdl::RecallRowOrder(const LdlOrder& order) {
+    const Index lnz = m_Lp[m_dim];
+    std::copy(order.ptr, order.ptr + m_dim + 1, m_orderPtr.data());
+    std::copy(order.col, order.col + lnz, m_orderCol.data());
+    std::copy(order.slot, order.slot + lnz, m_orderSlot.data());
+    // The row indices of L follow from the order: entry e of row k is L(k, col[e]) at slot[e].
+    for (Index k = 0; k < m_dim; ++k) {
+        for (int32_t e = m_orderPtr[k]; e < m_orderPtr[k + 1]; ++e) {
+            m_Li[m_orderSlot[e]] = k;
+        }
+    }
+}
+
+void SparseLdl::PlaceEntries() {
+    for (Index k = 0; k < m_dim; ++k) {
+        m_place[k] = m_substitution.PositionOf(m_pinv[k]);
+    }
 }
 
 c_int SparseLdl::AnalyseAfresh(Index dim, const Index* p, const Index* i, const c_float* x) {
@@ -164,8 +208,8 @@ c_int SparseLdl::Permute(const Index* p, const Index* i, const c_float* x, bool 
 
 c_int SparseLdl::AllocateFactor(bool treeKnown) {
     const auto dim = static_cast<size_t>(m_dim);
-    if (!m_Lp.Allocate(dim + 1) || !m_pattern.Allocate(dim) || !m_D.Allocate(dim) ||
-        !m_Y.Allocate(dim) || !m_X.Allocate(dim) || !m_place.Allocate(dim)) {
+    if (!m_Lp.Allocate(dim + 1) || !m_D.Allocate(dim) || !m_Y.Allocate(dim) || !m_X.Allocate(dim) ||
+        !m_place.Allocate(dim)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     if (treeKnown) {
@@ -178,32 +222,25 @@ c_int SparseLdl::AllocateFactor(bool treeKnown) {
                        m_flag.data(), nullptr, nullptr);
     }
     const auto lnz = static_cast<size_t>(m_Lp[m_dim]);
-    if (!m_Li.Allocate(lnz) || !m_Lx.Allocate(lnz) ||
-        !m_substitution.Allocate(m_dim, m_Lp[m_dim])) {
+    // The row order's 32-bit indices fit wherever the substitutions' do.
+    if (!m_substitution.Allocate(m_dim, m_Lp[m_dim]) || !m_Li.Allocate(lnz) ||
+        !m_Lx.Allocate(lnz) || !m_orderPtr.Allocate(dim + 1) || !m_orderCol.Allocate(lnz) ||
+        !m_orderSlot.Allocate(lnz)) {
         return OSQP_MEM_ALLOC_ERROR;
     }
     return 0;
 }
 
 SparseLdl::Index SparseLdl::Factor() {
-    const LdlFactor factor{m_Lp.data(), m_parent.data(), m_lnz.data(),
-                           m_Li.data(), m_Lx.data(),     m_D.data()};
-    const Index done = LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), factor,
-                                  LdlWork{m_Y.data(), m_pattern.data(), m_flag.data()});
+    const LdlFactor factor{m_Lp.data(), m_Li.data(), m_Lx.data(), m_D.data()};
+    const Index done =
+        LdlNumeric(m_dim, m_Kp.data(), m_Ki.data(), m_Kx.data(), Order(), factor, m_Y.data());
     if (done != m_dim) {
         return -1;
     }
     Index positive = 0;
     for (Index k = 0; k < m_dim; ++k) {
         positive += m_D[k] > 0.0 ? 1 : 0;
-    }
-    // The numeric factorisation writes the same pattern of L every time.
-    if (!m_laidOut) {
-        m_substitution.Lay(m_Lp.data(), m_Li.data());
-        for (Index k = 0; k < m_dim; ++k) {
-            m_place[k] = m_substitution.PositionOf(m_pinv[k]);
-        }
-        m_laidOut = true;
     }
     m_substitution.SetValues(m_Lx.data(), m_D.data());
     return positive;

@@ -1,5 +1,7 @@
 #include "qpsolver/src/Substitution.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "qpsolver/src/Pair.h"
@@ -32,8 +34,14 @@ void SortByKey(const Index* key, const int32_t* input, Index dim, Buffer<Index>&
 bool Substitution::Sweep::Allocate(size_t dim, size_t nnz) {
     return ptr.Allocate(dim + 1) && col.Allocate(nnz) && val.Allocate(nnz) && slot.Allocate(nnz) &&
            runEnd.Allocate(dim) && runLength.Allocate(dim) && runCarry.Allocate(dim) &&
-           runBlock.Allocate(dim) && runLanes.Allocate(dim) && relabel.Allocate(nnz) &&
+           runBlock.Allocate(dim) && runLanes.Allocate(dim) &&
            runOffset.Allocate(dim * kMaxFixed) && block.Allocate(dim);
+}
+
+bool Substitution::LayWork::Allocate(size_t dim, size_t nnz) {
+    return level.Allocate(dim) && counts.Allocate(dim + 2) && termCount.Allocate(dim) &&
+           cursor.Allocate(dim) && source.Allocate(nnz) && scratch.Allocate(dim) &&
+           relabel.Allocate(nnz);
 }
 
 // The block of a long entry: the longest run of terms just before the last (the newest) whose
@@ -109,11 +117,14 @@ void Substitution::Sweep::GroupRuns(Index dim, bool backward) {
         const Index position = backward ? dim - 1 - k : k;
         const int32_t carry = Carry(k, position);
         if (end - k >= kMinBand && carry != 0) {
+            // Lanes when term u lies in the group (of carry entries) length - u groups back, as
+            // in interleaved chains: the terms fill the groups just before the entry's own.
             bool lanes = carry > 1;
-            for (int32_t u = 0; u < Length(k); ++u) {
+            const int32_t length = Length(k);
+            for (int32_t u = 0; u < length; ++u) {
                 const auto offset = static_cast<int32_t>(col[ptr[k] + u] - position);
                 runOffset[kMaxFixed * runs + u] = offset;
-                lanes = lanes && offset % carry == 0;
+                lanes = lanes && offset == (backward ? 1 : -1) * (length - u) * carry;
             }
             Append(end - 1, Length(k), static_cast<int8_t>(carry), 0);
             runLanes[runs - 1] = lanes ? 1 : 0;
@@ -147,8 +158,6 @@ bool Substitution::Allocate(Index dim, Index nnz) {
     const auto n = static_cast<size_t>(dim);
     const auto terms = static_cast<size_t>(nnz);
     return m_position.Allocate(n) && m_order.Allocate(n) && m_dinv.Allocate(n) &&
-           m_level.Allocate(n) && m_counts.Allocate(n + 2) && m_termCount.Allocate(n) &&
-           m_cursor.Allocate(n) && m_source.Allocate(terms) && m_scratch.Allocate(n) &&
            m_forward.Allocate(n, terms) && m_backward.Allocate(n, terms);
 }
 
@@ -156,10 +165,10 @@ bool Substitution::Allocate(Index dim, Index nnz) {
 // chain, at W consecutive positions. Lane l of a group is the chain at the group's lowest
 // position + l (forward entry l of the group, backward entry W - 1 - l). Its values are laid out
 // term by term, the lanes side by side: term u of lane l at u * W + l from the group's first
-// value, so that two lanes load their values, their terms (all distances being multiples of W,
-// the pair a group wrote before) and their right-hand sides as pairs. The entries after the last
-// whole group keep the layout of the others, entry after entry.
-void Substitution::Sweep::LayLanes(Index nnz, bool backward) {
+// value, so that two lanes load their values, their terms (the pairs of the groups just before)
+// and their right-hand sides as pairs. The entries after the last whole group keep the layout of
+// the others, entry after entry.
+void Substitution::Sweep::LayLanes(Index nnz, bool backward, int32_t* relabel) {
     for (Index t = 0; t < nnz; ++t) {
         relabel[t] = static_cast<int32_t>(t);
     }
@@ -184,24 +193,71 @@ void Substitution::Sweep::LayLanes(Index nnz, bool backward) {
     }
 }
 
-void Substitution::Lay(const Index* Lp, const Index* Li) {
-    LayForward(Lp, Li);
-    LayBackward(Lp);
+bool Substitution::Lay(const Index* Lp, const Index* Li) {
+    LayWork work;
+    if (!work.Allocate(static_cast<size_t>(m_dim), static_cast<size_t>(m_nnz))) {
+        return false;
+    }
+    LayForward(Lp, Li, work);
+    LayBackward(Lp, work);
     m_forward.FindBlocks(m_dim, 1);
     m_backward.FindBlocks(m_dim, -1);
     m_forward.GroupRuns(m_dim, false);
     m_backward.GroupRuns(m_dim, true);
-    m_forward.LayLanes(m_nnz, false);
-    m_backward.LayLanes(m_nnz, true);
+    m_forward.LayLanes(m_nnz, false, work.relabel.data());
+    m_backward.LayLanes(m_nnz, true, work.relabel.data());
+    return true;
+}
+
+template <typename Self, typename F>
+void Substitution::ForEachLayoutArray(Self& self, F&& f) {
+    for (auto* sweep : {&self.m_forward, &self.m_backward}) {
+        f(sweep->ptr.data(), sweep->ptr.size());
+        f(sweep->col.data(), sweep->col.size());
+        f(sweep->slot.data(), sweep->slot.size());
+        f(sweep->runEnd.data(), sweep->runEnd.size());
+        f(sweep->runLength.data(), sweep->runLength.size());
+        f(sweep->runCarry.data(), sweep->runCarry.size());
+        f(sweep->runBlock.data(), sweep->runBlock.size());
+        f(sweep->runOffset.data(), sweep->runOffset.size());
+        f(sweep->runLanes.data(), sweep->runLanes.size());
+        f(sweep->block.data(), sweep->block.size());
+        f(&sweep->runs, size_t{1});
+    }
+    f(self.m_position.data(), self.m_position.size());
+    f(self.m_order.data(), self.m_order.size());
+}
+
+size_t Substitution::LayoutBytes() const {
+    size_t bytes = 0;
+    ForEachLayoutArray(
+        *this, [&bytes](const auto* data, size_t count) { bytes += count * sizeof(*data); });
+    return bytes;
+}
+
+void Substitution::SaveLayout(unsigned char* out) const {
+    ForEachLayoutArray(*this, [&out](const auto* data, size_t count) {
+        const size_t bytes = count * sizeof(*data);
+        std::memcpy(out, data, bytes);
+        out += bytes;
+    });
+}
+
+void Substitution::LoadLayout(const unsigned char* in) {
+    ForEachLayoutArray(*this, [&in](auto* data, size_t count) {
+        const size_t bytes = count * sizeof(*data);
+        std::memcpy(data, in, bytes);
+        in += bytes;
+    });
 }
 
 // Row i needs the rows j of its entries (all before it): level[i] = 1 + the deepest of them.
 // Positions by level, and inside a level by number of terms, so the length of the inner loop
 // rarely changes from one entry to the next.
-void Substitution::LayForward(const Index* Lp, const Index* Li) {
+void Substitution::LayForward(const Index* Lp, const Index* Li, LayWork& work) {
     const Index dim = m_dim;
-    Index* level = m_level.data();
-    Index* rowCount = m_termCount.data();
+    Index* level = work.level.data();
+    Index* rowCount = work.termCount.data();
     for (Index k = 0; k < dim; ++k) {
         level[k] = 0;
         rowCount[k] = 0;
@@ -213,14 +269,14 @@ void Substitution::LayForward(const Index* Lp, const Index* Li) {
             ++rowCount[i];
         }
     }
-    SortByKey(rowCount, nullptr, dim, m_counts, m_scratch.data());
-    SortByKey(level, m_scratch.data(), dim, m_counts, m_order.data());
+    SortByKey(rowCount, nullptr, dim, work.counts, work.scratch.data());
+    SortByKey(level, work.scratch.data(), dim, work.counts, m_order.data());
     int32_t* ptr = m_forward.ptr.data();
     ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t e = m_order[k];
         m_position[e] = k;
-        m_cursor[k] = ptr[k];
+        work.cursor[k] = ptr[k];
         ptr[k + 1] = static_cast<int32_t>(ptr[k] + rowCount[e]);
     }
     // Columns by increasing position append each row's terms in increasing position: the
@@ -228,23 +284,23 @@ void Substitution::LayForward(const Index* Lp, const Index* Li) {
     for (Index c = 0; c < dim; ++c) {
         const int32_t j = m_order[c];
         for (Index p = Lp[j]; p < Lp[j + 1]; ++p) {
-            const Index t = m_cursor[m_position[Li[p]]]++;
+            const Index t = work.cursor[m_position[Li[p]]]++;
             m_forward.col[t] = static_cast<int32_t>(c);
             m_forward.slot[p] = t;
-            m_source[t] = p;
+            work.source[t] = p;
         }
     }
 }
 
 // Entry k of the backward sweep is the column at position dim - 1 - k; it needs the rows of
 // that column, all at higher positions. Reads the rows from the forward lay-out.
-void Substitution::LayBackward(const Index* Lp) {
+void Substitution::LayBackward(const Index* Lp, LayWork& work) {
     const Index dim = m_dim;
     int32_t* ptr = m_backward.ptr.data();
     ptr[0] = 0;
     for (Index k = 0; k < dim; ++k) {
         const int32_t j = m_order[dim - 1 - k];
-        m_cursor[k] = ptr[k];
+        work.cursor[k] = ptr[k];
         ptr[k + 1] = static_cast<int32_t>(ptr[k] + (Lp[j + 1] - Lp[j]));
     }
     // Rows by decreasing position append each column's terms in decreasing position, again the
@@ -252,9 +308,9 @@ void Substitution::LayBackward(const Index* Lp) {
     const int32_t* forwardPtr = m_forward.ptr.data();
     for (Index r = dim - 1; r >= 0; --r) {
         for (int32_t s = forwardPtr[r]; s < forwardPtr[r + 1]; ++s) {
-            const Index t = m_cursor[dim - 1 - m_forward.col[s]]++;
+            const Index t = work.cursor[dim - 1 - m_forward.col[s]]++;
             m_backward.col[t] = static_cast<int32_t>(r);
-            m_backward.slot[m_source[s]] = t;
+            m_backward.slot[work.source[s]] = t;
         }
     }
 }
@@ -382,65 +438,84 @@ struct Lanes<1> {
 };
 
 // BandEntry for kCount lanes at once, the first at position `at`, its values from v (term u at
-// u * W), the newest term's values in `newest`.
-template <int kCount, int N, int W, bool kBackward>
-typename Lanes<kCount>::V LaneEntries(const Entry<kBackward>& entry, const Index* d,
-                                      const c_float* v, Index at, typename Lanes<kCount>::V newest,
-                                      c_float* y) {
+// u * W), the values of term u given by term(u).
+template <int kCount, int N, int W, bool kBackward, typename Term>
+typename Lanes<kCount>::V LaneSum(const Entry<kBackward>& entry, const c_float* v, Index at,
+                                  const Term& term, c_float* y) {
     using L = Lanes<kCount>;
     typename L::V sum = L::Get(y + at);
     if (kBackward) {
         sum = sum * L::Get(entry.dinv + at);
     }
-    for (int u = 0; u + 1 < N; ++u) {
-        sum -= L::Get(v + u * W) * L::Get(y + at + d[u]);
+    for (int u = 0; u < N; ++u) {
+        sum -= L::Get(v + u * W) * term(u);
     }
-    sum -= L::Get(v + (N - 1) * W) * newest;
     L::Put(y + at, sum);
     return sum;
 }
 
-// BandRun on a band laid out in lanes (see LayLanes): the same operations on every entry, two
-// chains at a time.
+// BandRun on a band laid out in lanes (see LayLanes), whose term u of every entry is, lane for
+// lane, the value of the group N - u groups before: the same operations on every entry, two
+// chains at a time. The last N groups' values stay in registers, so that no term is read back from
+// memory just after it was stored, which would put a store forwarding on the chain of dependent
+// operations.
 template <int N, int W, bool kBackward>
 void LaneBandRun(const Entry<kBackward>& entry, const int32_t* offset, const c_float* val, Index k0,
                  Index k1, int32_t t, c_float* y) {
     static_assert(W >= 2, "lanes need two chains or more");
     constexpr int kPairs = W / 2;
-    Index d[N];
-    for (int u = 0; u < N; ++u) {
-        d[u] = offset[u];
+    if (k0 + W > k1) {  // not one whole group: the plain kernel
+        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
+        return;
     }
+    constexpr Index kBefore = kBackward ? W : -W;  // from a lane to the same lane a group before
     // Lane l of the group starting at entry k sits at Lowest(k) + l.
     auto lowest = [&entry](Index k) { return entry.Position(kBackward ? k + W - 1 : k); };
-    Pair held[kPairs];
-    c_float heldOdd = 0.0;
-    if (k0 + W <= k1) {
-        const Index low = lowest(k0);
+    // before[g]: the values of the group g + 1 groups before the current one.
+    Pair before[N][kPairs];
+    c_float beforeOdd[N];
+    const Index first = lowest(k0);
+    for (int g = 0; g < N; ++g) {
         for (int q = 0; q < kPairs; ++q) {
-            held[q] = Load(y + low + 2 * q + d[N - 1]);
+            before[g][q] = Load(y + first + 2 * q + (g + 1) * kBefore);
         }
-        heldOdd = W % 2 != 0 ? y[low + W - 1 + d[N - 1]] : 0.0;
+        beforeOdd[g] = W % 2 != 0 ? y[first + W - 1 + (g + 1) * kBefore] : 0.0;
     }
     Index k = k0;
     for (; k + W <= k1; k += W, t += W * N) {
         const Index low = lowest(k);
+        Pair now[kPairs];
         for (int q = 0; q < kPairs; ++q) {
-            held[q] = LaneEntries<2, N, W>(entry, d, val + t + 2 * q, low + 2 * q, held[q], y);
+            now[q] = LaneSum<2, N, W>(
+                entry, val + t + 2 * q, low + 2 * q, [&](int u) { return before[N - 1 - u][q]; },
+                y);
         }
+        c_float nowOdd = 0.0;
         if constexpr (W % 2 != 0) {
-            heldOdd = LaneEntries<1, N, W>(entry, d, val + t + W - 1, low + W - 1, heldOdd, y);
+            nowOdd = LaneSum<1, N, W>(
+                entry, val + t + W - 1, low + W - 1, [&](int u) { return beforeOdd[N - 1 - u]; },
+                y);
         }
-    }
-    if (k == k0) {  // not one whole group: the plain kernel
-        BandRun<N, W>(entry, offset, val, k0, k1, t, y);
-        return;
+        for (int g = N - 1; g > 0; --g) {
+            for (int q = 0; q < kPairs; ++q) {
+                before[g][q] = before[g - 1][q];
+            }
+            beforeOdd[g] = beforeOdd[g - 1];
+        }
+        for (int q = 0; q < kPairs; ++q) {
+            before[0][q] = now[q];
+        }
+        beforeOdd[0] = nowOdd;
     }
     // The entries after the last whole group, entry after entry; entry w's newest term is lane
     // w of the last group forward, lane W - 1 - w backward.
+    Index d[N];
+    for (int u = 0; u < N; ++u) {
+        d[u] = offset[u];
+    }
     for (int w = 0; k < k1; ++k, ++w, t += N) {
         const int lane = kBackward ? W - 1 - w : w;
-        const c_float newest = lane < 2 * kPairs ? held[lane / 2][lane % 2] : heldOdd;
+        const c_float newest = lane < 2 * kPairs ? before[0][lane / 2][lane % 2] : beforeOdd[0];
         BandEntry<N>(entry, d, val + t, entry.Position(k), newest, y);
     }
 }

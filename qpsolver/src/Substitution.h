@@ -14,6 +14,7 @@
 
 #include <suitesparse/SuiteSparse_config.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "qpsolver/include/osqp.h"
@@ -29,7 +30,14 @@ class Substitution {
     // indices.
     bool Allocate(Index dim, Index nnz);
     // Lays out the unit lower L of pattern (Lp, Li), entries of a column in increasing row order.
-    void Lay(const Index* Lp, const Index* Li);
+    // False when out of memory (for its work space).
+    bool Lay(const Index* Lp, const Index* Li);
+    // The lay-out as bytes, for a cache of analyses: SaveLayout writes LayoutBytes() bytes of a
+    // laid-out substitution, LoadLayout reads them into one allocated for the same dim and nnz,
+    // which is then laid out as that one was.
+    size_t LayoutBytes() const;
+    void SaveLayout(unsigned char* out) const;
+    void LoadLayout(const unsigned char* in);
     // Position of factor entry e in the vector Solve works on (valid after Lay).
     Index PositionOf(Index e) const { return m_position[e]; }
     // Takes the values of L (same pattern as laid out) and of D.
@@ -65,17 +73,18 @@ class Substitution {
         // before its newest one. Otherwise 0.
         Buffer<int8_t> runBlock;
         Buffer<int32_t> runOffset;  // band r: term u at position + runOffset[kMaxFixed * r + u]
-        // Band r of interleaved chains (its newest term 2 .. kMaxCarry entries back, every
-        // distance a multiple of that) keeps its values in lanes: see LayLanes.
+        // Band r of interleaved chains (its newest term 2 .. kMaxCarry entries back, its other
+        // terms in the groups of that many entries just before) keeps its values in lanes: see
+        // LayLanes.
         Buffer<int8_t> runLanes;
-        Buffer<int32_t> relabel;  // work of LayLanes, by term
         int32_t runs = 0;
         // Long entry k: its terms block[k] .. ptr[k + 1] - 2 lie at consecutive positions.
         Buffer<int32_t> block;
         bool Allocate(size_t dim, size_t nnz);
         void GroupRuns(Index dim, bool backward);
         void FindBlocks(Index dim, int32_t step);
-        void LayLanes(Index nnz, bool backward);
+        // relabel: work of nnz entries.
+        void LayLanes(Index nnz, bool backward, int32_t* relabel);
 
       private:
         int32_t Length(Index k) const { return ptr[k + 1] - ptr[k]; }
@@ -87,10 +96,20 @@ class Substitution {
     static constexpr int32_t kLong = -1;     // run length of the longer entries (any length)
     static constexpr int32_t kMaxCarry = 4;  // farthest newest term a band kernel carries
     static constexpr Index kMinBand = 8;     // a shorter band stays in an indexed run
+    // Work of Lay.
+    struct LayWork {
+        Buffer<Index> level, counts, termCount, cursor;
+        Buffer<Index> source;  // forward term -> position in L
+        Buffer<int32_t> scratch, relabel;
+        bool Allocate(size_t dim, size_t nnz);
+    };
     template <bool kBackward>
     void Run(const Sweep& sweep, c_float* y) const;
-    void LayForward(const Index* Lp, const Index* Li);
-    void LayBackward(const Index* Lp);
+    void LayForward(const Index* Lp, const Index* Li, LayWork& work);
+    void LayBackward(const Index* Lp, LayWork& work);
+    // f(data, count) on every array of the lay-out (and its run counts), in one fixed order.
+    template <typename Self, typename F>
+    static void ForEachLayoutArray(Self& self, F&& f);
 
     Index m_dim = 0;
     Index m_nnz = 0;
@@ -98,10 +117,6 @@ class Substitution {
     Buffer<Index> m_position;  // factor entry -> position
     Buffer<int32_t> m_order;   // position -> factor entry
     Buffer<c_float> m_dinv;    // D^-1 by position
-    // Work of Lay.
-    Buffer<Index> m_level, m_counts, m_termCount, m_cursor;
-    Buffer<Index> m_source;  // forward term -> position in L
-    Buffer<int32_t> m_scratch;
 };
 
 }  // namespace eis::qp

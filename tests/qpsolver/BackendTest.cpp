@@ -5,8 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "qpsolver/src/Backend.h"
+#include "qpsolver/src/Quad.h"
+#include "tests/qpsolver/QuadsOff.h"
 #include "tests/support/PathProblem.h"
 
 namespace eis::qp::testing {
@@ -110,6 +113,62 @@ TEST(Backend, SeededPathVariationsAgree) {
         EXPECT_EQ(reduced->info->status_val, kkt->info->status_val) << "trial " << trial;
         EXPECT_EQ(reduced->info->iter, kkt->info->iter) << "trial " << trial;
         ExpectClose(reduced->solution->x, kkt->solution->x, problem.n(), "x");
+    }
+}
+
+// A box on the variables (every row of A one entry): n variables coupled in a band by P, m rows
+// on variables spread over the columns, two rows sharing a variable when m > n.
+QpProblem BoxProblem(c_int n, c_int m) {
+    std::vector<std::vector<c_float>> p(n, std::vector<c_float>(n, 0.0));
+    for (c_int j = 0; j < n; ++j) {
+        p[j][j] = 4.0;
+        if (j + 1 < n) {
+            p[j][j + 1] = p[j + 1][j] = -1.0;
+        }
+    }
+    std::vector<std::vector<c_float>> a(m, std::vector<c_float>(n, 0.0));
+    for (c_int r = 0; r < m; ++r) {
+        a[r][(3 * r) % n] = 1.0 + 0.1 * static_cast<c_float>(r);
+    }
+    QpProblem problem;
+    problem.P = CscMatrix::FromDense(p, n, /*upperOnly=*/true);
+    problem.A = CscMatrix::FromDense(a, n, /*upperOnly=*/false);
+    for (c_int j = 0; j < n; ++j) {
+        problem.q.push_back(3.0 * std::sin(1.0 + static_cast<c_float>(j)));
+    }
+    problem.l.assign(static_cast<size_t>(m), -0.2);
+    problem.u.assign(static_cast<size_t>(m), 0.3);
+    return problem;
+}
+
+// The row pass of one-entry rows takes them four at a time, then two, then one: each remainder
+// of m modulo 4, with distinct and with shared variables, gives the two-row kernels' iterates bit
+// for bit.
+TEST(Backend, BoxRowsFourAtATimeAsTwoAtATime) {
+    if (!QuadsEnabled()) {
+        GTEST_SKIP() << "the processor has no four-double kernels";
+    }
+    const OSQPSettings settings = SmootherSettings();
+    for (const c_int m : {8, 9, 10, 11, 13, 14}) {
+        QpProblem problem = BoxProblem(/*n=*/11, m);
+        Workspace quads = SetUpWith(problem, settings, Backend::kReduced);
+        Workspace pairs;
+        {
+            const QuadsOff twoRows;
+            pairs = SetUpWith(problem, settings, Backend::kReduced);
+        }
+        ASSERT_TRUE(quads && pairs);
+        ASSERT_EQ(BackendOf(quads.get()), Backend::kReduced);
+        ASSERT_EQ(osqp_solve(quads.get()), 0);
+        ASSERT_EQ(osqp_solve(pairs.get()), 0);
+        EXPECT_EQ(quads->info->status_val, OSQP_SOLVED) << m << " rows";
+        EXPECT_EQ(quads->info->iter, pairs->info->iter) << m << " rows";
+        for (c_int j = 0; j < problem.n(); ++j) {
+            EXPECT_EQ(quads->solution->x[j], pairs->solution->x[j]) << m << " rows, x" << j;
+        }
+        for (c_int i = 0; i < m; ++i) {
+            EXPECT_EQ(quads->solution->y[i], pairs->solution->y[i]) << m << " rows, y" << i;
+        }
     }
 }
 
