@@ -20,13 +20,27 @@ int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
     return eis::SaturatingTrunc<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
 }
 
-// The query record's values stay when the processor is missing or has no answer.
+// The answer of `processor` to `record` as the query, asked through the kept `query`; null
+// when there is no processor or no query record (`record` then keeps its values).
 template <typename Record>
-void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record,
-              std::shared_ptr<Record>& query) {
-    if (processor != nullptr) {
-        FetchRecord(*processor, kRowLookupKey, record, query);
+const Record* AskRow(dataProcess* processor, const Record& record, RowQuery<Record>& query) {
+    if (processor == nullptr) {
+        return nullptr;
     }
+    Record* sent = query.Next();
+    if (sent == nullptr) {
+        return nullptr;
+    }
+    *sent = record;
+    return query.Ask(*processor, kRowLookupKey);
+}
+
+// Copies an OIS record whose value list has its capacity already: no allocation.
+void CopyOisRecord(const OisDataStruct& from, OisDataStruct& to) {
+    to.sensorId = from.sensorId;
+    to.timeStamp = from.timeStamp;
+    to.data.assign(from.data.begin(), from.data.end());
+    to.dataStatus = from.dataStatus;
 }
 
 }  // namespace
@@ -36,13 +50,16 @@ int frameInfo::FindGyroGridData(const SampleSource& source, int32_t dataType, in
         EIS_LOGE("frameInfo: grid of the frame is missing");
         return 1;
     }
-    m_gyroGrid.clear();
+    // Rows are refilled in place.
+    m_gyroGrid.resize(static_cast<size_t>(std::max(m_gridInfo->gridHnum, 0)));
     const std::shared_ptr<dataProcess> processor = source.FindProcessor(dataType);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
-        GyroDataStruct record;
+        GyroDataStruct& record = m_gyroGrid[static_cast<size_t>(row)];
+        record = GyroDataStruct{};
         record.timeStamp = RowTime(*m_gridInfo, row, offset);
-        FetchRow(processor, record, m_gyroQuery);
-        m_gyroGrid.push_back(record);
+        if (const GyroDataStruct* answer = AskRow(processor.get(), record, m_gyroQuery)) {
+            record = *answer;
+        }
         EIS_LOGD_IF(g_switch.log.frameInfo, "gyroGrid: timeStamp [%llu], X [%lf], Y [%lf], Z [%lf]",
                     static_cast<unsigned long long>(record.timeStamp), record.x, record.y,
                     record.z);
@@ -70,7 +87,9 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
         record.timeStamp = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
         record.data.assign(kOisValues, 0.0);
         record.dataStatus = 0;
-        FetchRow(processor, record, m_oisQuery);
+        if (const OisDataStruct* answer = AskRow(processor.get(), record, m_oisQuery)) {
+            CopyOisRecord(*answer, record);
+        }
         for (double& value : record.data) {
             value *= oisFactor;
         }
