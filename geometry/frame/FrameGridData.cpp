@@ -20,26 +20,49 @@ int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
     return eis::SaturatingTrunc<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
 }
 
-// The answer of `processor` to `record` as the query, asked through the kept `query`; null
-// when there is no processor or no query record (`record` then keeps its values).
-template <typename Record>
-const Record* AskRow(dataProcess* processor, const Record& record, RowQuery<Record>& query) {
-    if (processor == nullptr) {
-        return nullptr;
-    }
-    Record* sent = query.Next();
+// Fills `row` with the answer of `processor` to the query `setQuery` writes, asked through the
+// kept `query`; `row` holds the query itself when there is no processor, no query record or no
+// answer. `copy` copies a record into a row.
+template <typename Record, typename SetQuery, typename Copy>
+void FetchRow(dataProcess* processor, RowQuery<Record>& query, Record& row,
+              const SetQuery& setQuery, const Copy& copy) {
+    Record* sent = processor != nullptr ? query.Next() : nullptr;
     if (sent == nullptr) {
-        return nullptr;
+        setQuery(row);
+        return;
     }
-    *sent = record;
-    return query.Ask(*processor, kRowLookupKey);
+    setQuery(*sent);
+    const Record* answer = query.Ask(*processor, kRowLookupKey);
+    if (answer != nullptr) {
+        copy(*answer, row);
+    } else {
+        setQuery(row);
+    }
 }
 
-// Copies an OIS record whose value list has its capacity already: no allocation.
+// The values of an OIS query: three zeros, in the list's own memory while it has three.
+void ZeroOisValues(std::vector<double>& values) {
+    if (values.size() == kOisValues) {
+        values[0] = 0.0;
+        values[1] = 0.0;
+        values[2] = 0.0;
+    } else {
+        values.assign(kOisValues, 0.0);
+    }
+}
+
+// Copies an OIS record into a row whose value list has grown already: no allocation.
 void CopyOisRecord(const OisDataStruct& from, OisDataStruct& to) {
     to.sensorId = from.sensorId;
     to.timeStamp = from.timeStamp;
-    to.data.assign(from.data.begin(), from.data.end());
+    const size_t count = from.data.size();
+    if (to.data.size() == count) {
+        for (size_t k = 0; k < count; ++k) {
+            to.data[k] = from.data[k];
+        }
+    } else {
+        to.data.assign(from.data.begin(), from.data.end());
+    }
     to.dataStatus = from.dataStatus;
 }
 
@@ -55,11 +78,14 @@ int frameInfo::FindGyroGridData(const SampleSource& source, int32_t dataType, in
     const std::shared_ptr<dataProcess> processor = source.FindProcessor(dataType);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         GyroDataStruct& record = m_gyroGrid[static_cast<size_t>(row)];
-        record = GyroDataStruct{};
-        record.timeStamp = RowTime(*m_gridInfo, row, offset);
-        if (const GyroDataStruct* answer = AskRow(processor.get(), record, m_gyroQuery)) {
-            record = *answer;
-        }
+        const int64_t time = RowTime(*m_gridInfo, row, offset);
+        FetchRow(
+            processor.get(), m_gyroQuery, record,
+            [time](GyroDataStruct& query) {
+                query = GyroDataStruct{};
+                query.timeStamp = time;
+            },
+            [](const GyroDataStruct& from, GyroDataStruct& to) { to = from; });
         EIS_LOGD_IF(g_switch.log.frameInfo, "gyroGrid: timeStamp [%llu], X [%lf], Y [%lf], Z [%lf]",
                     static_cast<unsigned long long>(record.timeStamp), record.x, record.y,
                     record.z);
@@ -81,15 +107,19 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
     const double zoom = EIS_GUARD_DIVISOR(static_cast<double>(m_padFree->zoomFactor));
     // OIS values to source-image pixels of the band the image uses.
     const double oisFactor = kOisUnitsPerPixel * m_padFree->srcW / zoom;
+    const auto sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         OisDataStruct& record = m_oisGrid[static_cast<size_t>(row)];
-        record.sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
-        record.timeStamp = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
-        record.data.assign(kOisValues, 0.0);
-        record.dataStatus = 0;
-        if (const OisDataStruct* answer = AskRow(processor.get(), record, m_oisQuery)) {
-            CopyOisRecord(*answer, record);
-        }
+        const auto time = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
+        FetchRow(
+            processor.get(), m_oisQuery, record,
+            [sensorId, time](OisDataStruct& query) {
+                query.sensorId = sensorId;
+                query.timeStamp = time;
+                ZeroOisValues(query.data);
+                query.dataStatus = 0;
+            },
+            CopyOisRecord);
         for (double& value : record.data) {
             value *= oisFactor;
         }
