@@ -21,23 +21,22 @@ int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
 }
 
 // Fills `row` with the answer of `processor` to the query `setQuery` writes, asked through the
-// kept `query`; `row` holds the query itself when there is no processor, no query record or no
-// answer. `copy` copies a record into a row.
+// kept `query`, by `copy` (a record into a row); true then. false when there is no processor,
+// no query record or no answer: `row` then holds the query itself.
 template <typename Record, typename SetQuery, typename Copy>
-void FetchRow(dataProcess* processor, RowQuery<Record>& query, Record& row,
+bool FetchRow(dataProcess* processor, RowQuery<Record>& query, Record& row,
               const SetQuery& setQuery, const Copy& copy) {
     Record* sent = processor != nullptr ? query.Next() : nullptr;
-    if (sent == nullptr) {
-        setQuery(row);
-        return;
+    if (sent != nullptr) {
+        setQuery(*sent);
+        const Record* answer = query.Ask(*processor, kRowLookupKey);
+        if (answer != nullptr) {
+            copy(*answer, row);
+            return true;
+        }
     }
-    setQuery(*sent);
-    const Record* answer = query.Ask(*processor, kRowLookupKey);
-    if (answer != nullptr) {
-        copy(*answer, row);
-    } else {
-        setQuery(row);
-    }
+    setQuery(row);
+    return false;
 }
 
 // The values of an OIS query: three zeros, in the list's own memory while it has three.
@@ -51,17 +50,17 @@ void ZeroOisValues(std::vector<double>& values) {
     }
 }
 
-// Copies an OIS record into a row whose value list has grown already: no allocation.
-void CopyOisRecord(const OisDataStruct& from, OisDataStruct& to) {
+// Copies an OIS record into a row whose value list has grown already (no allocation), the
+// values times `factor`.
+void CopyScaledOisRecord(const OisDataStruct& from, double factor, OisDataStruct& to) {
     to.sensorId = from.sensorId;
     to.timeStamp = from.timeStamp;
     const size_t count = from.data.size();
-    if (to.data.size() == count) {
-        for (size_t k = 0; k < count; ++k) {
-            to.data[k] = from.data[k];
-        }
-    } else {
-        to.data.assign(from.data.begin(), from.data.end());
+    if (to.data.size() != count) {
+        to.data.resize(count);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        to.data[k] = from.data[k] * factor;
     }
     to.dataStatus = from.dataStatus;
 }
@@ -111,7 +110,7 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         OisDataStruct& record = m_oisGrid[static_cast<size_t>(row)];
         const auto time = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
-        FetchRow(
+        const bool answered = FetchRow(
             processor.get(), m_oisQuery, record,
             [sensorId, time](OisDataStruct& query) {
                 query.sensorId = sensorId;
@@ -119,9 +118,13 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
                 ZeroOisValues(query.data);
                 query.dataStatus = 0;
             },
-            CopyOisRecord);
-        for (double& value : record.data) {
-            value *= oisFactor;
+            [oisFactor](const OisDataStruct& from, OisDataStruct& to) {
+                CopyScaledOisRecord(from, oisFactor, to);
+            });
+        if (!answered) {
+            for (double& value : record.data) {
+                value *= oisFactor;
+            }
         }
         const auto value = [&record](size_t k) {
             return k < record.data.size() ? record.data[k] : 0.0;
