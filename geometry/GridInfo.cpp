@@ -1,5 +1,7 @@
 #include "geometry/GridInfo.h"
 
+#include <cstring>
+
 #include "geometry/DivideGuard.h"
 
 GridInfo::~GridInfo() = default;
@@ -47,4 +49,14 @@ int GridInfo::SetGridTime(const FrameStruct& timing, const PadFree& padFree) {
 
 float GridInfo::GetRowCoord(float y) const {
     return (offsetY + y) / EIS_GUARD_DIVISOR(stepY);
+}
+
+GridLayout GridInfo::Layout() const {
+    return GridLayout{gridHnum, gridWnum, stepY, stepX, offsetY, offsetX};
+}
+
+bool GridLayout::SameBits(const GridLayout& other) const {
+    static_assert(sizeof(GridLayout) == 2 * sizeof(int32_t) + 4 * sizeof(float),
+                  "no padding: memcmp sees the values alone");
+    return std::memcmp(this, &other, sizeof(GridLayout)) == 0;
 }

@@ -8,6 +8,20 @@
 #include "geometry/FrameStruct.h"
 #include "geometry/PadFree.h"
 
+// What the grid's point positions depend on: its size, spacing and offsets.
+struct GridLayout {
+    int32_t rows = 0;
+    int32_t cols = 0;
+    float stepY = 0.0f;
+    float stepX = 0.0f;
+    float offsetY = 0.0f;
+    float offsetX = 0.0f;
+
+    // Bit for bit: positions computed from bit-identical layouts are bit-identical (also for
+    // signed zeros and NaN, which a value comparison would tell apart or never match).
+    bool SameBits(const GridLayout& other) const;
+};
+
 class GridInfo {
   public:
     GridInfo() = default;
@@ -19,6 +33,7 @@ class GridInfo {
     virtual int SetGridTime(const FrameStruct& timing, const PadFree& padFree);
     // Fractional grid row of image row y.
     virtual float GetRowCoord(float y) const;
+    GridLayout Layout() const;
 
     int32_t gridHnum = 0;
     int32_t gridWnum = 0;

@@ -20,13 +20,49 @@ int64_t RowTime(const GridInfo& grid, int32_t row, int32_t offset) {
     return eis::SaturatingTrunc<int64_t>(grid.firstRowTime + static_cast<double>(fromFirstRow));
 }
 
-// The query record's values stay when the processor is missing or has no answer.
-template <typename Record>
-void FetchRow(const std::shared_ptr<dataProcess>& processor, Record& record,
-              std::shared_ptr<Record>& query) {
-    if (processor != nullptr) {
-        FetchRecord(*processor, kRowLookupKey, record, query);
+// Fills `row` with the answer of `processor` to the query `setQuery` writes, asked through the
+// kept `query`, by `copy` (a record into a row); true then. false when there is no processor,
+// no query record or no answer: `row` then holds the query itself.
+template <typename Record, typename SetQuery, typename Copy>
+bool FetchRow(dataProcess* processor, RowQuery<Record>& query, Record& row,
+              const SetQuery& setQuery, const Copy& copy) {
+    Record* sent = processor != nullptr ? query.Next() : nullptr;
+    if (sent != nullptr) {
+        setQuery(*sent);
+        const Record* answer = query.Ask(*processor, kRowLookupKey);
+        if (answer != nullptr) {
+            copy(*answer, row);
+            return true;
+        }
     }
+    setQuery(row);
+    return false;
+}
+
+// The values of an OIS query: three zeros, in the list's own memory while it has three.
+void ZeroOisValues(std::vector<double>& values) {
+    if (values.size() == kOisValues) {
+        values[0] = 0.0;
+        values[1] = 0.0;
+        values[2] = 0.0;
+    } else {
+        values.assign(kOisValues, 0.0);
+    }
+}
+
+// Copies an OIS record into a row whose value list has grown already (no allocation), the
+// values times `factor`.
+void CopyScaledOisRecord(const OisDataStruct& from, double factor, OisDataStruct& to) {
+    to.sensorId = from.sensorId;
+    to.timeStamp = from.timeStamp;
+    const size_t count = from.data.size();
+    if (to.data.size() != count) {
+        to.data.resize(count);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        to.data[k] = from.data[k] * factor;
+    }
+    to.dataStatus = from.dataStatus;
 }
 
 }  // namespace
@@ -36,13 +72,19 @@ int frameInfo::FindGyroGridData(const SampleSource& source, int32_t dataType, in
         EIS_LOGE("frameInfo: grid of the frame is missing");
         return 1;
     }
-    m_gyroGrid.clear();
+    // Rows are refilled in place.
+    m_gyroGrid.resize(static_cast<size_t>(std::max(m_gridInfo->gridHnum, 0)));
     const std::shared_ptr<dataProcess> processor = source.FindProcessor(dataType);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
-        GyroDataStruct record;
-        record.timeStamp = RowTime(*m_gridInfo, row, offset);
-        FetchRow(processor, record, m_gyroQuery);
-        m_gyroGrid.push_back(record);
+        GyroDataStruct& record = m_gyroGrid[static_cast<size_t>(row)];
+        const int64_t time = RowTime(*m_gridInfo, row, offset);
+        FetchRow(
+            processor.get(), m_gyroQuery, record,
+            [time](GyroDataStruct& query) {
+                query = GyroDataStruct{};
+                query.timeStamp = time;
+            },
+            [](const GyroDataStruct& from, GyroDataStruct& to) { to = from; });
         EIS_LOGD_IF(g_switch.log.frameInfo, "gyroGrid: timeStamp [%llu], X [%lf], Y [%lf], Z [%lf]",
                     static_cast<unsigned long long>(record.timeStamp), record.x, record.y,
                     record.z);
@@ -64,15 +106,25 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
     const double zoom = EIS_GUARD_DIVISOR(static_cast<double>(m_padFree->zoomFactor));
     // OIS values to source-image pixels of the band the image uses.
     const double oisFactor = kOisUnitsPerPixel * m_padFree->srcW / zoom;
+    const auto sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
     for (int32_t row = 0; row < m_gridInfo->gridHnum; ++row) {
         OisDataStruct& record = m_oisGrid[static_cast<size_t>(row)];
-        record.sensorId = static_cast<uint32_t>(m_frameStruct.sensorId);
-        record.timeStamp = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
-        record.data.assign(kOisValues, 0.0);
-        record.dataStatus = 0;
-        FetchRow(processor, record, m_oisQuery);
-        for (double& value : record.data) {
-            value *= oisFactor;
+        const auto time = static_cast<uint64_t>(RowTime(*m_gridInfo, row, offset));
+        const bool answered = FetchRow(
+            processor.get(), m_oisQuery, record,
+            [sensorId, time](OisDataStruct& query) {
+                query.sensorId = sensorId;
+                query.timeStamp = time;
+                ZeroOisValues(query.data);
+                query.dataStatus = 0;
+            },
+            [oisFactor](const OisDataStruct& from, OisDataStruct& to) {
+                CopyScaledOisRecord(from, oisFactor, to);
+            });
+        if (!answered) {
+            for (double& value : record.data) {
+                value *= oisFactor;
+            }
         }
         const auto value = [&record](size_t k) {
             return k < record.data.size() ? record.data[k] : 0.0;

@@ -23,6 +23,7 @@
 #include "geometry/SATInfo.h"
 #include "geometry/WarpInfo.h"
 #include "geometry/WarpResult.h"
+#include "geometry/frame/RowQuery.h"
 
 class FeatureInfo;
 class SampleSource;
@@ -151,6 +152,8 @@ class frameInfo {
     std::vector<Point2d> m_rowOffsets;       // per-row translation of the feature path
     std::shared_ptr<WarpInfo> m_warpInfo;
     std::vector<Point2f> m_cornerDiff;  // output corners LT, RT, RB, LB
+    // Its refX and refY are written by AcceptFrameInfo alone, which keeps them while the grid
+    // layout stays.
     WarpResult m_warpResult;
     WarpResult m_warpResultNoErs;
     FrameStruct m_frameStruct;
@@ -175,9 +178,11 @@ class frameInfo {
   private:
     bool m_warpPending = false;  // DeferFrameWarp ran, SettleWarp not yet
     bool m_gridRead = false;
+    // The layout m_warpResult's reference grid was filled for.
+    GridLayout m_referenceLayout;
     // Query records of the per-row lookups, reused from row to row and frame to frame.
-    std::shared_ptr<GyroDataStruct> m_gyroQuery;
-    std::shared_ptr<OisDataStruct> m_oisQuery;
+    RowQuery<GyroDataStruct> m_gyroQuery;
+    RowQuery<OisDataStruct> m_oisQuery;
 
     // FrameInfo.cpp
     bool HasWarpObjects(const char* function) const;

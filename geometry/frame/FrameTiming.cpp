@@ -1,5 +1,6 @@
 // Frame timing and the per-row samples of a frame: grid set-up, unwarped grid positions, timing
 // rescaled to the image band, and the gyro and OIS values at the image centre row.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -25,25 +26,30 @@ void frameInfo::FillReferenceGrid() {
     m_warpResult.valid = 0;
     std::vector<float>& refX = m_warpResult.refX;
     std::vector<float>& refY = m_warpResult.refY;
-    refX.clear();
-    refY.clear();
     const GridInfo& grid = *m_gridInfo;
-    if (grid.gridHnum <= 0 || grid.gridWnum <= 0) {
+    const GridLayout layout = grid.Layout();
+    const bool hasPoints = grid.gridHnum > 0 && grid.gridWnum > 0;
+    const size_t cols = hasPoints ? static_cast<size_t>(grid.gridWnum) : 0;
+    const size_t points = hasPoints ? static_cast<size_t>(grid.gridHnum) * cols : 0;
+    // The positions depend on the layout alone, and a ring slot's frames mostly share one: a
+    // grid filled for the same layout stays as it is (nor is its memory touched).
+    if (refX.size() == points && refY.size() == points && layout.SameBits(m_referenceLayout)) {
         return;
     }
-    const size_t cols = static_cast<size_t>(grid.gridWnum);
-    const size_t points = static_cast<size_t>(grid.gridHnum) * cols;
-    refX.reserve(points);
-    refY.reserve(points);
+    m_referenceLayout = layout;
+    refX.resize(points);
+    refY.resize(points);
     // Every row repeats the first row's x positions; y is constant along a row.
     for (size_t j = 0; j < cols; ++j) {
-        refX.push_back(std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX));
+        refX[j] = std::fma(grid.stepX, static_cast<float>(j), -grid.offsetX);
     }
-    for (int32_t i = 0; i < grid.gridHnum; ++i) {
-        for (size_t j = 0; i > 0 && j < cols; ++j) {
-            refX.push_back(refX[j]);
+    for (int32_t i = 0; hasPoints && i < grid.gridHnum; ++i) {
+        const auto rowBegin = static_cast<std::ptrdiff_t>(static_cast<size_t>(i) * cols);
+        if (i > 0) {
+            std::copy_n(refX.begin(), cols, refX.begin() + rowBegin);
         }
-        refY.insert(refY.end(), cols, std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY));
+        std::fill_n(refY.begin() + rowBegin, cols,
+                    std::fma(grid.stepY, static_cast<float>(i), -grid.offsetY));
     }
 }
 

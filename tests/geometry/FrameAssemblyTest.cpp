@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -299,6 +301,44 @@ TEST(FrameAssemblyTest, ReferenceGridLiesOnTheGridPoints) {
         EXPECT_EQ(frame.m_warpResult.refY[k], columns[k / 5]) << k;
     }
     EXPECT_EQ(frame.m_warpResult.valid, 0);
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+// A ring record assembled again holds the reference grid a fresh record gets: kept while the
+// layout stays, renewed when only the spacing changes (same point count), when the size
+// changes, and when the grid was cleared in between.
+TEST(FrameAssemblyTest, ReassembledRecordHoldsTheReferenceGridOfItsLayout) {
+    DataFlow dataFlow;
+    const auto wide = Crop(1000, 800, 900, 700);
+    const auto narrow = Crop(960, 800, 900, 700);
+    struct Step {
+        std::shared_ptr<FrameStruct> timing;
+        std::shared_ptr<CropStruct> crop;
+        bool clearedBefore;
+    };
+    const Step steps[] = {
+        {Timing(27, 35), wide, false},   {Timing(27, 35), wide, false},
+        {Timing(27, 35), narrow, false}, {Timing(9, 11), narrow, false},
+        {Timing(27, 35), wide, false},   {Timing(27, 35), wide, true},
+    };
+    frameInfo reused = NewFrame();
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        if (steps[k].clearedBefore) {
+            reused.m_warpResult.refY.clear();
+        }
+        reused.m_warpResult.valid = 1;
+        Assemble(reused, dataFlow, {0, 0, 0, 0, 0, 0}, steps[k].timing, steps[k].crop);
+        frameInfo fresh = NewFrame();
+        Assemble(fresh, dataFlow, {0, 0, 0, 0, 0, 0}, steps[k].timing, steps[k].crop);
+        ASSERT_EQ(fresh.m_warpResult.refX.size(),
+                  static_cast<size_t>(steps[k].timing->gridHnum * steps[k].timing->gridWnum));
+        EXPECT_TRUE(SameBits(reused.m_warpResult.refX, fresh.m_warpResult.refX)) << k;
+        EXPECT_TRUE(SameBits(reused.m_warpResult.refY, fresh.m_warpResult.refY)) << k;
+        EXPECT_EQ(reused.m_warpResult.valid, 0) << k;
+    }
 }
 
 // Rows answered in order: row k has x = 10 k, y = -k, status 0 for the first four rows and 2

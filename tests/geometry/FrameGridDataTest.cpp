@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataflow/DataFlow.h"
@@ -57,6 +59,102 @@ TEST(FrameGridDataTest, WithoutAProcessorTheRowsKeepTheirQueryTimes) {
     EXPECT_EQ(frame.m_gyroGrid[1].timeStamp, 1101);
     EXPECT_EQ(frame.m_gyroGrid[1].x, 0.0);
     EXPECT_EQ(frame.m_gyroGrid[1].dataStatus, 0);
+}
+
+// What InPlaceProcessor does with the record after answering in it.
+enum class Fate { kAnswer, kKeep, kDrop };
+
+// Answers in the query record it is handed (x and the first value: the query time in ms), and
+// then, as `fate` says for the lookup's number, keeps a reference to the record or drops it.
+template <typename Record>
+class InPlaceProcessor : public dataProcess {
+  public:
+    explicit InPlaceProcessor(std::function<Fate(size_t)> fate) : m_fate(std::move(fate)) {}
+
+    int32_t PushData(const SharedRecord&) override { return 0; }
+    int32_t InitialParam(const SharedRecord&) override { return 0; }
+    int32_t CheckData(const SharedRecord&) override { return 0; }
+    int32_t DataConversion(const SharedRecord&) override { return 0; }
+
+    int32_t GetData(uint32_t, SharedRecord& result) override {
+        Answer(*static_cast<Record*>(result.get()));
+        switch (m_fate(m_lookups++)) {
+            case Fate::kKeep:
+                kept.push_back(result);
+                break;
+            case Fate::kDrop:
+                result = nullptr;
+                break;
+            case Fate::kAnswer:
+                break;
+        }
+        return 0;
+    }
+
+    std::vector<SharedRecord> kept;
+
+  private:
+    static void Answer(GyroDataStruct& record) {
+        record.x = static_cast<double>(record.timeStamp) * 1e-3;
+        record.dataStatus = 2;
+    }
+    static void Answer(OisDataStruct& record) {
+        record.data = {static_cast<double>(record.timeStamp) * 1e-3};
+        record.dataStatus = 2;
+    }
+
+    std::function<Fate(size_t)> m_fate;
+    size_t m_lookups = 0;
+};
+
+// A query record the processor still holds is never filled for a later row, and a row whose
+// record the processor dropped keeps its query values; lookups go on with a new record.
+TEST(FrameGridDataTest, RowQueriesLeaveRecordsTheProcessorKeepsOrDrops) {
+    const auto fate = [](size_t lookup) {
+        return lookup % 3 == 0 ? Fate::kKeep : lookup % 3 == 1 ? Fate::kDrop : Fate::kAnswer;
+    };
+    auto gyro = std::make_shared<InPlaceProcessor<GyroDataStruct>>(fate);
+    auto ois = std::make_shared<InPlaceProcessor<OisDataStruct>>(fate);
+    DataFlow dataFlow;
+    dataFlow.RegisterProcessor(gyro, kDataKeyGyro);
+    dataFlow.RegisterProcessor(ois, kDataKeyOis);
+    frameInfo frame = TimedFrame();
+    frame.oisFlag = 1;
+    frame.m_padFree->srcW = 1000.0f;  // one pixel per unit
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(frame.FindGyroGridData(dataFlow, kDataKeyGyro, 0), 0);
+        ASSERT_EQ(frame.FindOisGridData(dataFlow, kDataKeyOis, 0), 0);
+    }
+    ASSERT_EQ(frame.m_gyroGrid.size(), 9u);
+    ASSERT_EQ(frame.m_oisGrid.size(), 9u);
+    for (size_t i = 0; i < 9; ++i) {
+        const int64_t time = static_cast<int64_t>(1000.75 + 100.25 * static_cast<double>(i));
+        const double answer = static_cast<double>(time) * 1e-3;
+        const bool dropped = (9 + i) % 3 == 1;  // the second pass's lookup numbers
+        const GyroDataStruct& row = frame.m_gyroGrid[i];
+        EXPECT_EQ(row.timeStamp, time) << i;
+        EXPECT_EQ(row.x, dropped ? 0.0 : answer) << i;
+        EXPECT_EQ(row.dataStatus, dropped ? 0 : 2) << i;
+        const OisDataStruct& oisRow = frame.m_oisGrid[i];
+        EXPECT_EQ(oisRow.timeStamp, static_cast<uint64_t>(time)) << i;
+        EXPECT_EQ(oisRow.sensorId, 3u) << i;
+        const std::vector<double> values =
+            dropped ? std::vector<double>{0.0, 0.0, 0.0} : std::vector<double>{answer};
+        EXPECT_EQ(oisRow.data, values) << i;
+    }
+    // Every kept record still holds the answer of its own row: 18 lookups, every third kept.
+    ASSERT_EQ(gyro->kept.size(), 6u);
+    ASSERT_EQ(ois->kept.size(), 6u);
+    for (size_t k = 0; k < 6; ++k) {
+        const size_t row = (3 * k) % 9;
+        const int64_t time = static_cast<int64_t>(1000.75 + 100.25 * static_cast<double>(row));
+        const auto& keptGyro = *static_cast<const GyroDataStruct*>(gyro->kept[k].get());
+        EXPECT_EQ(keptGyro.timeStamp, time) << k;
+        EXPECT_EQ(keptGyro.x, static_cast<double>(time) * 1e-3) << k;
+        const auto& keptOis = *static_cast<const OisDataStruct*>(ois->kept[k].get());
+        EXPECT_EQ(keptOis.timeStamp, static_cast<uint64_t>(time)) << k;
+        EXPECT_EQ(keptOis.data, std::vector<double>{static_cast<double>(time) * 1e-3}) << k;
+    }
 }
 
 TEST(FrameGridDataTest, OisRowsAreScaledToPixelsOfTheUsedBand) {
