@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "common/base/Log.h"
 #include "data/DataStatus.h"
@@ -32,27 +35,49 @@ double ValueOr0(const std::vector<double>& data, size_t index) {
     return index < data.size() ? data[index] : 0.0;
 }
 
-void ConvertRotation(OisInfo& entry, double angle) {
-    const double x = entry.data[0];
-    const double y = entry.data[1];
-    const float u = static_cast<float>(std::cos(angle) * x - std::sin(angle) * y);
-    const float v = static_cast<float>(std::sin(angle) * x + std::cos(angle) * y);
-    const float gainX = entry.translationGainX;
-    const float gainY = entry.translationGainY;
-    entry.data.assign({gainX * u, gainY * v, -gainX * u});
+// Replaces `data` by `values` in place: the list keeps its storage from lap to lap of the ring.
+void StoreValues(std::vector<double>& data, std::initializer_list<double> values) {
+    if (data.capacity() < values.size()) {
+        data.assign(values);
+        return;
+    }
+    data.clear();
+    for (const double v : values) {
+        data.push_back(v);  // within the capacity: no allocation
+    }
 }
 
-void ConvertShift(OisInfo& entry, double angle) {
+void ConvertRotation(OisInfo& entry, const AxisTurn& turn) {
+    const double x = entry.data[0];
+    const double y = entry.data[1];
+    const float u = static_cast<float>(turn.cos * x - turn.sin * y);
+    const float v = static_cast<float>(turn.sin * x + turn.cos * y);
+    const float gainX = entry.translationGainX;
+    const float gainY = entry.translationGainY;
+    StoreValues(entry.data, {gainX * u, gainY * v, -gainX * u});
+}
+
+void ConvertShift(OisInfo& entry, const AxisTurn& turn) {
     const float gx = static_cast<float>(entry.translationGainX * entry.data[0]);
     const float gy = static_cast<float>(entry.translationGainY * entry.data[1]);
-    entry.data.assign(
-        {std::cos(angle) * gx - std::sin(angle) * gy, std::sin(angle) * gx + std::cos(angle) * gy});
+    StoreValues(entry.data, {turn.cos * gx - turn.sin * gy, turn.sin * gx + turn.cos * gy});
 }
 
 }  // namespace
 
-OisDataProcess::OisDataProcess() {
-    m_lastSample.data.assign(kOisQueryValues, 0.0);
+const AxisTurn& OisDataProcess::TurnOf(float axisAngle) {
+    // Every sample of a camera carries the same mounting angle: its cosine and sine are taken
+    // once. The angle is compared by its bits, so -0 and a NaN get their own values too.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &axisAngle, sizeof(bits));
+    if (!m_turnValid || bits != m_turnAngleBits) {
+        const double angle = static_cast<double>(axisAngle) * kRadiansPerDegree;
+        m_turn.cos = std::cos(angle);
+        m_turn.sin = std::sin(angle);
+        m_turnAngleBits = bits;
+        m_turnValid = true;
+    }
+    return m_turn;
 }
 
 int32_t OisDataProcess::NewestSlot() const {
@@ -83,11 +108,11 @@ int32_t OisDataProcess::CheckData(const SharedRecord& sample) {
     if (ois == nullptr || !HasUsableValues(*ois)) {
         return 1;  // a non-finite position would poison every interpolated value
     }
-    if (m_lastSample.timeStamp == 0 || ois->sensorId != m_lastSample.sensorId) {
+    if (m_lastTimeStamp == 0 || ois->sensorId != m_lastSensorId) {
         return 0;  // another sensor's sample is never stale against this one
     }
     const double elapsed =
-        SignedTickDiff(ois->timeStamp, m_lastSample.timeStamp) / TicksPerSecond(ois->timeLevel);
+        SignedTickDiff(ois->timeStamp, m_lastTimeStamp) / TicksPerSecond(ois->timeLevel);
     return elapsed > 0.0 ? 0 : 1;
 }
 
@@ -95,11 +120,10 @@ int32_t OisDataProcess::DataConversion(const SharedRecord& sample) {
     const OisInfo& ois = *static_cast<const OisInfo*>(sample.get());
     OisInfo& entry = m_oisRing[m_dataCount % kOisRingSize];
     entry = ois;
-    const double angle = static_cast<double>(ois.oisAxisAngle) * kRadiansPerDegree;
     if (ois.oisMode == kOisModeRotation) {
-        ConvertRotation(entry, angle);
+        ConvertRotation(entry, TurnOf(ois.oisAxisAngle));
     } else if (ois.oisMode == kOisModeShift) {
-        ConvertShift(entry, angle);
+        ConvertShift(entry, TurnOf(ois.oisAxisAngle));
     }
     entry.timeLevel = kDataStatusConverted;
     entry.timeStamp = TicksToMicrosUnsigned(static_cast<double>(ois.timeStamp), ois.timeLevel);
@@ -108,7 +132,8 @@ int32_t OisDataProcess::DataConversion(const SharedRecord& sample) {
                 "data_2 [%lf]",
                 static_cast<unsigned long long>(entry.timeStamp), ValueOr0(entry.data, 0),
                 ValueOr0(entry.data, 1), ValueOr0(entry.data, 2));
-    m_lastSample = ois;
+    m_lastTimeStamp = ois.timeStamp;
+    m_lastSensorId = ois.sensorId;
     ++m_dataCount;
     return 0;
 }
