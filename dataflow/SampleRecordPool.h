@@ -46,6 +46,12 @@ class SampleRecordPool {
             m_spare.push_back(std::move(m_records.back()));
             m_records.pop_back();
         }
+        if (m_records.size() + m_spare.size() < count) {
+            // A new largest batch: room for it in both lists at once, so that no later batch
+            // grows either.
+            m_records.reserve(count);
+            m_spare.reserve(count);
+        }
         while (m_records.size() < count) {
             if (m_spare.empty()) {
                 m_records.emplace_back();
