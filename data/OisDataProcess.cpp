@@ -35,31 +35,30 @@ double ValueOr0(const std::vector<double>& data, size_t index) {
     return index < data.size() ? data[index] : 0.0;
 }
 
-// Replaces `data` by `values` in place: the list keeps its storage from lap to lap of the ring.
+// Replaces `data` by `values`; a list of the same length (a ring entry's from the last lap) is
+// overwritten in place.
 void StoreValues(std::vector<double>& data, std::initializer_list<double> values) {
-    if (data.capacity() < values.size()) {
+    if (data.size() == values.size()) {
+        std::copy(values.begin(), values.end(), data.begin());
+    } else {
         data.assign(values);
-        return;
-    }
-    data.clear();
-    for (const double v : values) {
-        data.push_back(v);  // within the capacity: no allocation
     }
 }
 
-void ConvertRotation(OisInfo& entry, const AxisTurn& turn) {
-    const double x = entry.data[0];
-    const double y = entry.data[1];
+// The conversions read the delivered values of `sample` and write the stored ones of `entry`.
+void ConvertRotation(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
+    const double x = sample.data[0];
+    const double y = sample.data[1];
     const float u = static_cast<float>(turn.cos * x - turn.sin * y);
     const float v = static_cast<float>(turn.sin * x + turn.cos * y);
-    const float gainX = entry.translationGainX;
-    const float gainY = entry.translationGainY;
+    const float gainX = sample.translationGainX;
+    const float gainY = sample.translationGainY;
     StoreValues(entry.data, {gainX * u, gainY * v, -gainX * u});
 }
 
-void ConvertShift(OisInfo& entry, const AxisTurn& turn) {
-    const float gx = static_cast<float>(entry.translationGainX * entry.data[0]);
-    const float gy = static_cast<float>(entry.translationGainY * entry.data[1]);
+void ConvertShift(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
+    const float gx = static_cast<float>(sample.translationGainX * sample.data[0]);
+    const float gy = static_cast<float>(sample.translationGainY * sample.data[1]);
     StoreValues(entry.data, {turn.cos * gx - turn.sin * gy, turn.sin * gx + turn.cos * gy});
 }
 
@@ -119,11 +118,13 @@ int32_t OisDataProcess::CheckData(const SharedRecord& sample) {
 int32_t OisDataProcess::DataConversion(const SharedRecord& sample) {
     const OisInfo& ois = *static_cast<const OisInfo*>(sample.get());
     OisInfo& entry = m_oisRing[m_dataCount % kOisRingSize];
-    entry = ois;
+    static_cast<OisSampleHead&>(entry) = ois;
     if (ois.oisMode == kOisModeRotation) {
-        ConvertRotation(entry, TurnOf(ois.oisAxisAngle));
+        ConvertRotation(ois, TurnOf(ois.oisAxisAngle), entry);
     } else if (ois.oisMode == kOisModeShift) {
-        ConvertShift(entry, TurnOf(ois.oisAxisAngle));
+        ConvertShift(ois, TurnOf(ois.oisAxisAngle), entry);
+    } else {
+        entry.data = ois.data;
     }
     entry.timeLevel = kDataStatusConverted;
     entry.timeStamp = TicksToMicrosUnsigned(static_cast<double>(ois.timeStamp), ois.timeLevel);
