@@ -26,7 +26,10 @@ int32_t GyroDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         GyroSample& gyro = *static_cast<GyroSample*>(sample.get());
         MotionStatusJudge(gyro);
-        save_gyro_data(gyro, m_dataCount, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
+        const uint8_t dumpSwitch = DataDumpSwitch();
+        if (dumpSwitch != 0) {  // the usual case skips the call
+            save_gyro_data(gyro, m_dataCount, dumpSwitch, DumpPrefixText(m_dumpPrefix));
+        }
     });
 }
 

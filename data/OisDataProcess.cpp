@@ -85,8 +85,11 @@ int32_t OisDataProcess::NewestSlot() const {
 
 int32_t OisDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
-        save_ois_data(*static_cast<const OisInfo*>(sample.get()), m_dataCount, DataDumpSwitch(),
-                      DumpPrefixText(m_dumpPrefix));
+        const uint8_t dumpSwitch = DataDumpSwitch();
+        if (dumpSwitch != 0) {  // the usual case skips the call
+            save_ois_data(*static_cast<const OisInfo*>(sample.get()), m_dataCount, dumpSwitch,
+                          DumpPrefixText(m_dumpPrefix));
+        }
     });
 }
 
