@@ -8,7 +8,7 @@ constexpr int32_t kLongBlock = 32;
 constexpr int32_t kShortBlock = 8;
 
 template <int32_t kBlock>
-float AddBlock(const float* values, float mean, float sum) {
+inline float AddBlock(const float* values, float mean, float sum) {
     float squares[kBlock];
     for (int32_t i = 0; i < kBlock; ++i) {
         const float d = values[i] - mean;
@@ -25,9 +25,7 @@ float AddBlock(const float* values, float mean, float sum) {
     return sum;
 }
 
-}  // namespace
-
-float SumSquaredDeviations(const float* values, int32_t count, float mean) {
+inline float SumByBlocks(const float* values, int32_t count, float mean) {
     float sum = 0.0f;
     int32_t i = 0;
     for (; i + kLongBlock <= count; i += kLongBlock) {
@@ -41,4 +39,34 @@ float SumSquaredDeviations(const float* values, int32_t count, float mean) {
         sum += d * d;
     }
     return sum;
+}
+
+#if defined(__x86_64__)
+// The same code with eight squares per vector instruction instead of four: AVX rounds every
+// element exactly as SSE does, under the same control word.
+__attribute__((target("avx"))) float SumByBlocksAvx(const float* values, int32_t count,
+                                                    float mean) {
+    return SumByBlocks(values, count, mean);
+}
+
+bool HasAvx() {
+    __builtin_cpu_init();  // may run before the runtime's own initialisation
+    return __builtin_cpu_supports("avx");
+}
+#endif
+
+}  // namespace
+
+float SumSquaredDeviations(const float* values, int32_t count, float mean) {
+#if defined(__x86_64__)
+    static const bool hasAvx = HasAvx();
+    if (hasAvx) {
+        return SumByBlocksAvx(values, count, mean);
+    }
+#endif
+    return SumByBlocks(values, count, mean);
+}
+
+float SumSquaredDeviationsPortable(const float* values, int32_t count, float mean) {
+    return SumByBlocks(values, count, mean);
 }

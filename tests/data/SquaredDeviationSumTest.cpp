@@ -10,7 +10,8 @@
 
 namespace {
 
-// The plain loop the block-wise sum must match bit for bit.
+// The plain loop the block-wise sums (the AVX one where the processor has it, and the portable
+// one) must match bit for bit.
 float SerialSum(const std::vector<float>& values, int32_t count, float mean) {
     float sum = 0.0f;
     for (int32_t i = 0; i < count; ++i) {
@@ -54,9 +55,10 @@ TEST(SquaredDeviationSum, BitsOfTheSerialLoop) {
             for (const float mean : means) {
                 SCOPED_TRACE(testing::Message()
                              << "length " << length << ", window " << w << ", mean " << mean);
-                const float expected = SerialSum(windows[w], length, mean);
-                EXPECT_EQ(Bits(expected),
-                          Bits(SumSquaredDeviations(windows[w].data(), length, mean)));
+                const uint32_t expected = Bits(SerialSum(windows[w], length, mean));
+                const float* values = windows[w].data();
+                EXPECT_EQ(expected, Bits(SumSquaredDeviations(values, length, mean)));
+                EXPECT_EQ(expected, Bits(SumSquaredDeviationsPortable(values, length, mean)));
             }
         }
     }
