@@ -14,7 +14,7 @@
 
 constexpr int32_t kGyroRingSize = 1000;
 
-class GyroDataProcess : public dataProcess {
+class GyroDataProcess final : public dataProcess {
   public:
     GyroDataProcess() = default;
     ~GyroDataProcess() override = default;

@@ -18,7 +18,7 @@ struct AxisTurn {
     double sin = 0.0;
 };
 
-class OisDataProcess : public dataProcess {
+class OisDataProcess final : public dataProcess {
   public:
     OisDataProcess() = default;
     ~OisDataProcess() override = default;
