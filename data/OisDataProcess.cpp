@@ -200,11 +200,16 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
     if (query == nullptr) {
         return 0;
     }
-    // The answer is built in a member record whose list keeps its capacity between lookups.
+    // The answer is built in a member record whose list keeps its capacity between lookups (it
+    // trades lists with the query record when handing the answer over).
     OisDataStruct& answer = m_answer;
     answer.sensorId = query->sensorId;
     answer.timeStamp = query->timeStamp;
-    answer.data.assign(kOisQueryValues, 0.0);
+    if (answer.data.size() == kOisQueryValues) {
+        std::fill(answer.data.begin(), answer.data.end(), 0.0);
+    } else {
+        answer.data.assign(kOisQueryValues, 0.0);
+    }
     answer.dataStatus = kDataStatusEmpty;
 
     const uint64_t t = answer.timeStamp;
@@ -217,13 +222,13 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
         if (!AnswerFromBracket(lo, hi, answer)) {
             continue;
         }
-        if (AnswerQuery(result, answer)) {
+        if (HandOverAnswer(result, answer)) {
             m_matchIndex = lo;
         }
         return 0;
     }
     if (AnswerFromNewest(answer)) {
-        AnswerQuery(result, answer);
+        HandOverAnswer(result, answer);
     }
     return 0;
 }
