@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "common/base/Log.h"
-#include "common/bounded/BoundedMemory.h"
 #include "data/DataStatus.h"
 #include "data/RingIndex.h"
 #include "data/SensorDump.h"
@@ -27,7 +26,10 @@ int32_t GyroDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
         GyroSample& gyro = *static_cast<GyroSample*>(sample.get());
         MotionStatusJudge(gyro);
-        save_gyro_data(gyro, m_dataCount, DataDumpSwitch(), DumpPrefixText(m_dumpPrefix));
+        const uint8_t dumpSwitch = DataDumpSwitch();
+        if (dumpSwitch != 0) {  // the usual case skips the call
+            save_gyro_data(gyro, m_dataCount, dumpSwitch, DumpPrefixText(m_dumpPrefix));
+        }
     });
 }
 
@@ -99,9 +101,9 @@ int32_t GyroDataProcess::DataConversion(const SharedRecord& sample) {
                 "gyroZ [%lf]",
                 static_cast<unsigned long long>(entry.timeStamp), entry.x, entry.y, entry.z);
 
-    const int32_t ret = memcpy_s(&m_lastSample, sizeof(m_lastSample), &gyro, sizeof(gyro));
+    m_lastSample = gyro;
     ++m_dataCount;
-    return ret;
+    return 0;
 }
 
 GyroDataStruct GyroDataProcess::Interpolate(int32_t lo, int32_t hi, int64_t t) const {

@@ -14,7 +14,7 @@
 
 constexpr int32_t kGyroRingSize = 1000;
 
-class GyroDataProcess : public dataProcess {
+class GyroDataProcess final : public dataProcess {
   public:
     GyroDataProcess() = default;
     ~GyroDataProcess() override = default;
@@ -55,6 +55,10 @@ class GyroDataProcess : public dataProcess {
     // and `mean`. false when the window is not configured.
     bool UpdateWindowMean(std::vector<float>& window, int32_t windowLen, double& sum, float& mean,
                           float value) const;
+    // The step itself, into slot `k` (the sample count modulo windowLen) of a ready window.
+    void StoreInWindow(std::vector<float>& window, int32_t windowLen, int32_t k, double& sum,
+                       float& mean, float value) const;
+    static bool WindowReady(const std::vector<float>& window, int32_t windowLen);
     GyroDataStruct Interpolate(int32_t lo, int32_t hi, int64_t t) const;
 
     DumpPrefix m_dumpPrefix;

@@ -5,6 +5,7 @@
 
 #include "common/base/Log.h"
 #include "data/GyroDataProcess.h"
+#include "data/SquaredDeviationSum.h"
 #include "data/TimeUnit.h"
 
 namespace {
@@ -116,13 +117,22 @@ int32_t GyroDataProcess::InitMotionStatus() {
     return 0;
 }
 
+bool GyroDataProcess::WindowReady(const std::vector<float>& window, int32_t windowLen) {
+    return windowLen >= 1 && window.size() >= static_cast<size_t>(windowLen);
+}
+
 bool GyroDataProcess::UpdateWindowMean(std::vector<float>& window, int32_t windowLen, double& sum,
                                        float& mean, float value) const {
-    if (windowLen < 1 || window.size() < static_cast<size_t>(windowLen)) {
+    if (!WindowReady(window, windowLen)) {
         return false;  // not configured: nothing to update
     }
+    StoreInWindow(window, windowLen, m_dataCount % windowLen, sum, mean, value);
+    return true;
+}
+
+void GyroDataProcess::StoreInWindow(std::vector<float>& window, int32_t windowLen, int32_t k,
+                                    double& sum, float& mean, float value) const {
     const int32_t c = m_dataCount;
-    const int32_t k = c % windowLen;
     if (c < windowLen) {
         sum += value;
     } else {
@@ -131,7 +141,6 @@ bool GyroDataProcess::UpdateWindowMean(std::vector<float>& window, int32_t windo
     window[k] = value;
     // The mean divides by the full length also while the window fills.
     mean = static_cast<float>(sum / windowLen);
-    return true;
 }
 
 int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t windowLen,
@@ -143,11 +152,7 @@ int32_t GyroDataProcess::UpdateWindowStats(std::vector<float>& window, int32_t w
     // The spread is summed in single precision over the filled slots in slot order, around a
     // mean that moves with every sample: an incremental form would round differently.
     const int32_t filled = std::min(m_dataCount + 1, windowLen);
-    float var = 0.0f;
-    for (int32_t i = 0; i < filled; ++i) {
-        const float d = window[i] - mean;
-        var += d * d;
-    }
+    const float var = SumSquaredDeviations(window.data(), filled, mean);
     deviation = std::sqrt(var / static_cast<float>(windowLen));
     return 0;
 }
@@ -172,13 +177,16 @@ int32_t GyroDataProcess::PanningStatusJudge(GyroSample& sample) {
     const double rates[3] = {sample.gyroX, sample.gyroY, sample.gyroZ};
     // Panning looks at the axis means alone; their spread is never used.
     float means[3] = {0.0f, 0.0f, 0.0f};
-    for (int axis = 0; axis < 3; ++axis) {
-        UpdateWindowMean(m_axisWindow[axis], m_axisWindowLen, m_axisSum[axis], means[axis],
-                         static_cast<float>(rates[axis]));
-    }
-    const float h = means[0] * means[0] + means[1] * means[1] + means[2] * means[2];
+    // The axis windows and the history share their length, so one slot serves all four.
     const int32_t c = m_dataCount;
     const int32_t slot = c % m_axisWindowLen;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (WindowReady(m_axisWindow[axis], m_axisWindowLen)) {
+            StoreInWindow(m_axisWindow[axis], m_axisWindowLen, slot, m_axisSum[axis], means[axis],
+                          static_cast<float>(rates[axis]));
+        }
+    }
+    const float h = means[0] * means[0] + means[1] * means[1] + means[2] * means[2];
     m_panningHistory[slot] = h;
     int32_t lagged = slot - std::min(m_panningLag, c);
     if (lagged < 0) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "common/base/Log.h"
 #include "data/DataStatus.h"
@@ -32,27 +35,48 @@ double ValueOr0(const std::vector<double>& data, size_t index) {
     return index < data.size() ? data[index] : 0.0;
 }
 
-void ConvertRotation(OisInfo& entry, double angle) {
-    const double x = entry.data[0];
-    const double y = entry.data[1];
-    const float u = static_cast<float>(std::cos(angle) * x - std::sin(angle) * y);
-    const float v = static_cast<float>(std::sin(angle) * x + std::cos(angle) * y);
-    const float gainX = entry.translationGainX;
-    const float gainY = entry.translationGainY;
-    entry.data.assign({gainX * u, gainY * v, -gainX * u});
+// Replaces `data` by `values`; a list of the same length (a ring entry's from the last lap) is
+// overwritten in place.
+void StoreValues(std::vector<double>& data, std::initializer_list<double> values) {
+    if (data.size() == values.size()) {
+        std::copy(values.begin(), values.end(), data.begin());
+    } else {
+        data.assign(values);
+    }
 }
 
-void ConvertShift(OisInfo& entry, double angle) {
-    const float gx = static_cast<float>(entry.translationGainX * entry.data[0]);
-    const float gy = static_cast<float>(entry.translationGainY * entry.data[1]);
-    entry.data.assign(
-        {std::cos(angle) * gx - std::sin(angle) * gy, std::sin(angle) * gx + std::cos(angle) * gy});
+// The conversions read the delivered values of `sample` and write the stored ones of `entry`.
+void ConvertRotation(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
+    const double x = sample.data[0];
+    const double y = sample.data[1];
+    const float u = static_cast<float>(turn.cos * x - turn.sin * y);
+    const float v = static_cast<float>(turn.sin * x + turn.cos * y);
+    const float gainX = sample.translationGainX;
+    const float gainY = sample.translationGainY;
+    StoreValues(entry.data, {gainX * u, gainY * v, -gainX * u});
+}
+
+void ConvertShift(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
+    const float gx = static_cast<float>(sample.translationGainX * sample.data[0]);
+    const float gy = static_cast<float>(sample.translationGainY * sample.data[1]);
+    StoreValues(entry.data, {turn.cos * gx - turn.sin * gy, turn.sin * gx + turn.cos * gy});
 }
 
 }  // namespace
 
-OisDataProcess::OisDataProcess() {
-    m_lastSample.data.assign(kOisQueryValues, 0.0);
+const AxisTurn& OisDataProcess::TurnOf(float axisAngle) {
+    // Every sample of a camera carries the same mounting angle: its cosine and sine are taken
+    // once. The angle is compared by its bits, so -0 and a NaN get their own values too.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &axisAngle, sizeof(bits));
+    if (!m_turnValid || bits != m_turnAngleBits) {
+        const double angle = static_cast<double>(axisAngle) * kRadiansPerDegree;
+        m_turn.cos = std::cos(angle);
+        m_turn.sin = std::sin(angle);
+        m_turnAngleBits = bits;
+        m_turnValid = true;
+    }
+    return m_turn;
 }
 
 int32_t OisDataProcess::NewestSlot() const {
@@ -61,8 +85,11 @@ int32_t OisDataProcess::NewestSlot() const {
 
 int32_t OisDataProcess::PushData(const SharedRecord& sample) {
     return PushChecked(sample, [this, &sample]() {
-        save_ois_data(*static_cast<const OisInfo*>(sample.get()), m_dataCount, DataDumpSwitch(),
-                      DumpPrefixText(m_dumpPrefix));
+        const uint8_t dumpSwitch = DataDumpSwitch();
+        if (dumpSwitch != 0) {  // the usual case skips the call
+            save_ois_data(*static_cast<const OisInfo*>(sample.get()), m_dataCount, dumpSwitch,
+                          DumpPrefixText(m_dumpPrefix));
+        }
     });
 }
 
@@ -83,23 +110,24 @@ int32_t OisDataProcess::CheckData(const SharedRecord& sample) {
     if (ois == nullptr || !HasUsableValues(*ois)) {
         return 1;  // a non-finite position would poison every interpolated value
     }
-    if (m_lastSample.timeStamp == 0 || ois->sensorId != m_lastSample.sensorId) {
+    if (m_lastTimeStamp == 0 || ois->sensorId != m_lastSensorId) {
         return 0;  // another sensor's sample is never stale against this one
     }
     const double elapsed =
-        SignedTickDiff(ois->timeStamp, m_lastSample.timeStamp) / TicksPerSecond(ois->timeLevel);
+        SignedTickDiff(ois->timeStamp, m_lastTimeStamp) / TicksPerSecond(ois->timeLevel);
     return elapsed > 0.0 ? 0 : 1;
 }
 
 int32_t OisDataProcess::DataConversion(const SharedRecord& sample) {
     const OisInfo& ois = *static_cast<const OisInfo*>(sample.get());
     OisInfo& entry = m_oisRing[m_dataCount % kOisRingSize];
-    entry = ois;
-    const double angle = static_cast<double>(ois.oisAxisAngle) * kRadiansPerDegree;
+    static_cast<OisSampleHead&>(entry) = ois;
     if (ois.oisMode == kOisModeRotation) {
-        ConvertRotation(entry, angle);
+        ConvertRotation(ois, TurnOf(ois.oisAxisAngle), entry);
     } else if (ois.oisMode == kOisModeShift) {
-        ConvertShift(entry, angle);
+        ConvertShift(ois, TurnOf(ois.oisAxisAngle), entry);
+    } else {
+        entry.data = ois.data;
     }
     entry.timeLevel = kDataStatusConverted;
     entry.timeStamp = TicksToMicrosUnsigned(static_cast<double>(ois.timeStamp), ois.timeLevel);
@@ -108,7 +136,8 @@ int32_t OisDataProcess::DataConversion(const SharedRecord& sample) {
                 "data_2 [%lf]",
                 static_cast<unsigned long long>(entry.timeStamp), ValueOr0(entry.data, 0),
                 ValueOr0(entry.data, 1), ValueOr0(entry.data, 2));
-    m_lastSample = ois;
+    m_lastTimeStamp = ois.timeStamp;
+    m_lastSensorId = ois.sensorId;
     ++m_dataCount;
     return 0;
 }
@@ -171,11 +200,16 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
     if (query == nullptr) {
         return 0;
     }
-    // The answer is built in a member record whose list keeps its capacity between lookups.
+    // The answer is built in a member record whose list keeps its capacity between lookups (it
+    // trades lists with the query record when handing the answer over).
     OisDataStruct& answer = m_answer;
     answer.sensorId = query->sensorId;
     answer.timeStamp = query->timeStamp;
-    answer.data.assign(kOisQueryValues, 0.0);
+    if (answer.data.size() == kOisQueryValues) {
+        std::fill(answer.data.begin(), answer.data.end(), 0.0);
+    } else {
+        answer.data.assign(kOisQueryValues, 0.0);
+    }
     answer.dataStatus = kDataStatusEmpty;
 
     const uint64_t t = answer.timeStamp;
@@ -188,13 +222,13 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
         if (!AnswerFromBracket(lo, hi, answer)) {
             continue;
         }
-        if (AnswerQuery(result, answer)) {
+        if (HandOverAnswer(result, answer)) {
             m_matchIndex = lo;
         }
         return 0;
     }
     if (AnswerFromNewest(answer)) {
-        AnswerQuery(result, answer);
+        HandOverAnswer(result, answer);
     }
     return 0;
 }

@@ -12,9 +12,15 @@
 
 constexpr int32_t kOisRingSize = 1000;
 
-class OisDataProcess : public dataProcess {
+// Cosine and sine of an OIS mounting angle.
+struct AxisTurn {
+    double cos = 1.0;
+    double sin = 0.0;
+};
+
+class OisDataProcess final : public dataProcess {
   public:
-    OisDataProcess();
+    OisDataProcess() = default;
     ~OisDataProcess() override = default;
 
     // sample: OisInfo.
@@ -33,12 +39,19 @@ class OisDataProcess : public dataProcess {
   private:
     bool AnswerFromBracket(int32_t lo, int32_t hi, OisDataStruct& answer) const;
     bool AnswerFromNewest(OisDataStruct& answer) const;
+    // The turn of the mounting angle `axisAngle` (degrees), kept for the next sample.
+    const AxisTurn& TurnOf(float axisAngle);
 
     DumpPrefix m_dumpPrefix;
     double m_oisTimeGapMaxFactor = 0.0;  // stored for the time-gap checks, not used here
     double m_oisTimeGapMinFactor = 0.0;
     std::array<OisInfo, kOisRingSize> m_oisRing;
     int32_t m_matchIndex = 0;
-    OisInfo m_lastSample;
+    // The previous accepted sample's time (its own unit) and sensor: the staleness check's.
+    uint64_t m_lastTimeStamp = 0;
+    uint32_t m_lastSensorId = 0;
+    AxisTurn m_turn;
+    uint32_t m_turnAngleBits = 0;
+    bool m_turnValid = false;
     OisDataStruct m_answer;  // GetData's working record
 };

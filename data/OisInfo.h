@@ -8,10 +8,11 @@
 constexpr int32_t kOisModeRotation = 1;
 constexpr int32_t kOisModeShift = 2;
 
-struct OisInfo {
+// Everything of an OIS sample but its values, so that a stored copy can take the rest of a
+// sample while its own value list is written by the conversion.
+struct OisSampleHead {
     uint32_t sensorId = 0;
-    uint64_t timeStamp = 0;    // in the unit given by timeLevel; microseconds once stored
-    std::vector<double> data;  // raw values, x and y first; converted values once stored
+    uint64_t timeStamp = 0;  // in the unit given by timeLevel; microseconds once stored
     // Time unit of timeStamp (1000^timeLevel ticks per second). A stored ring entry holds
     // kDataStatusConverted here, which is also the microsecond level of its timeStamp.
     int32_t timeLevel = 0;
@@ -27,4 +28,8 @@ struct OisInfo {
     int32_t cameraPosition = 0;
     int32_t oisMode = 0;  // kOisModeRotation, kOisModeShift, other: data stored as delivered
     int32_t carried[5] = {0, 0, 0, 0, 0};
+};
+
+struct OisInfo : OisSampleHead {
+    std::vector<double> data;  // raw values, x and y first; converted values once stored
 };

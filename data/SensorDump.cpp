@@ -1,11 +1,6 @@
 #include "data/SensorDump.h"
 
-#include "common/base/Switches.h"
 #include "common/dump/CsvAppend.h"
-
-uint8_t DataDumpSwitch() {
-    return g_switch.dump.dumpData.load() ? 1 : 0;
-}
 
 int32_t save_gyro_data(const GyroSample& sample, int32_t count, uint8_t dumpSwitch,
                        const char* prefix) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/base/Switches.h"
+
 #include "data/FeatureDataInfo.h"
 #include "data/FovcInfo.h"
 #include "data/GyroSample.h"
@@ -22,5 +24,7 @@ int32_t save_fovc_data(const FovcInfo& sample, int32_t count, uint8_t dumpSwitch
 int32_t save_feature_data(const FeatureDataInfo& sample, int32_t count, uint8_t dumpSwitch,
                           const char* prefix);
 
-// The current data-dump switch as the byte the routines take.
-uint8_t DataDumpSwitch();
+// The current data-dump switch as the byte the routines take. Read for every sample: inline.
+inline uint8_t DataDumpSwitch() {
+    return g_switch.dump.dumpData.load() ? 1 : 0;
+}

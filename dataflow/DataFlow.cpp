@@ -35,7 +35,7 @@ void DataFlow::ClearPending() {
 void DataFlow::DispatchConfigs() {
     for (size_t k = 0; k < m_pendingCount; ++k) {
         const PendingItem& item = m_pendingItems[k];
-        std::shared_ptr<dataProcess> processor = FindProcessor(item.dataKey);
+        dataProcess* processor = ProcessorOf(item.dataKey);
         if (processor != nullptr) {
             processor->InitialParam(item.config);
         }
@@ -46,7 +46,7 @@ void DataFlow::DispatchConfigs() {
 void DataFlow::DispatchSamples() {
     for (size_t k = 0; k < m_pendingCount; ++k) {
         const PendingItem& item = m_pendingItems[k];
-        std::shared_ptr<dataProcess> processor = FindProcessor(item.dataKey);
+        dataProcess* processor = ProcessorOf(item.dataKey);
         if (processor == nullptr) {
             continue;
         }
@@ -56,6 +56,11 @@ void DataFlow::DispatchSamples() {
         }
     }
     ClearPending();
+}
+
+dataProcess* DataFlow::ProcessorOf(DataKey dataKey) const {
+    auto found = m_processors.find(dataKey);
+    return found == m_processors.end() ? nullptr : found->second.get();
 }
 
 std::shared_ptr<dataProcess> DataFlow::FindProcessor(DataKey dataKey) const {

@@ -43,6 +43,8 @@ class DataFlow final : public SampleSource {
     // An empty item under `dataKey` at the end of the staged ones. Items are kept once made, so
     // their sample lists keep their capacity from frame to frame.
     PendingItem& NextItem(DataKey dataKey);
+    // The processor under `dataKey` for a call made while the map holds it (no count taken).
+    dataProcess* ProcessorOf(DataKey dataKey) const;
     // Releases the staged records; the items stay for reuse.
     void ClearPending();
 

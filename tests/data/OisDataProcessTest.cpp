@@ -78,6 +78,40 @@ TEST(OisProcess, ConversionForms) {
     }
 }
 
+// One processor over samples whose mounting angle changes: each sample is turned by its own
+// angle, down to the sign of a zero (-0 degrees has a sine of -0).
+TEST(OisProcess, EachSampleTurnsByItsOwnAngle) {
+    struct Step {
+        int32_t mode;
+        float angle;
+        double expected0;
+        bool negativeZero;  // expected0 is 0 with this sign
+    } const steps[] = {
+        {kOisModeRotation, 0.0f, 0.0, true},    // 1 * -0 - 0 * 1 = -0
+        {kOisModeRotation, -0.0f, 0.0, false},  // 1 * -0 - (-0) * 1 = +0
+        {kOisModeRotation, 0.0f, 0.0, true},
+        {kOisModeRotation, 90.0f, -1.0, false},  // cos 90 * -0 - 1 * 1
+        {kOisModeShift, 90.0f, -1.0, false},
+        {kOisModeShift, -0.0f, 0.0, false},  // shift form: x and y pass the gains first
+        {kOisModeRotation, 90.0f, -1.0, false},
+    };
+    OisDataProcess ois;
+    uint64_t timeUs = 1000;
+    int32_t slot = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        ASSERT_EQ(
+            0, ois.PushData(Ois(kSensorA, timeUs, {-0.0, 1.0}, step.mode, 1.0f, 1.0f, step.angle)));
+        const double value = ois.RingEntry(slot).data[0];
+        EXPECT_NEAR(step.expected0, value, 1e-7);
+        if (step.expected0 == 0.0) {
+            EXPECT_EQ(step.negativeZero, std::signbit(value));
+        }
+        timeUs += 1000;
+        ++slot;
+    }
+}
+
 TEST(OisProcess, SameSensorLookups) {
     OisDataProcess ois;
     ASSERT_EQ(0, ois.PushData(Ois(kSensorA, 1000, {1.0, 10.0})));

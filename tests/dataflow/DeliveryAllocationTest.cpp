@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "common/base/AllocationSeam.h"
 #include "dataflow/SampleRecordPool.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/GyroOisFlow.h"
@@ -74,6 +76,56 @@ TEST(DeliveryAllocationTest, HeldRecordIsNotReused) {
     EXPECT_EQ(next[0]->gyroX, 3.0);
     EXPECT_EQ(next[1]->gyroX, 4.0);
     EXPECT_NE(next[1].get(), held.get());
+    EXPECT_EQ(held->gyroX, 2.0);
+}
+
+// Batches that vary in size keep the pool's records: after the largest batch, no size up to it
+// allocates, and every batch comes back complete and in order.
+TEST(DeliveryAllocationTest, VaryingBatchesKeepTheirRecords) {
+    SampleRecordPool<GyroSample> pool;
+    std::vector<GyroSample> samples;
+    const size_t sizes[] = {20, 16, 12, 0, 20, 17, 3, 16};
+    size_t before = 0;
+    for (size_t round = 0; round < std::size(sizes); ++round) {
+        if (round == 1) {
+            before = AllocationCount();
+        }
+        samples.resize(sizes[round]);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i].gyroX = static_cast<double>(100 * round + i);
+        }
+        const std::vector<std::shared_ptr<GyroSample>>& records = pool.Fill(samples);
+        ASSERT_EQ(records.size(), samples.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i]->gyroX, samples[i].gyroX) << round << " " << i;
+            EXPECT_EQ(records[i].use_count(), 1);  // no second list holds them
+        }
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+}
+
+// A record that cannot be made leaves its sample out; the next batch is whole again.
+TEST(DeliveryAllocationTest, UnmadeRecordIsLeftOut) {
+    SampleRecordPool<GyroSample> pool;
+    std::vector<GyroSample> samples(3);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i].gyroX = static_cast<double>(i + 1);
+    }
+    // The held record needs a new one next time, and that is the only allocation.
+    const std::shared_ptr<GyroSample> held = pool.Fill(samples)[1];
+    eis::testing::ArmAllocationFailure(1);
+    const std::vector<std::shared_ptr<GyroSample>> partial = pool.Fill(samples);
+    eis::testing::DisarmAllocationFailure();
+    ASSERT_EQ(partial.size(), 2u);
+    EXPECT_EQ(partial[0]->gyroX, 1.0);
+    EXPECT_EQ(partial[1]->gyroX, 3.0);
+
+    samples[1].gyroX = 5.0;
+    const std::vector<std::shared_ptr<GyroSample>>& whole = pool.Fill(samples);
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_EQ(whole[0]->gyroX, 1.0);
+    EXPECT_EQ(whole[1]->gyroX, 5.0);
+    EXPECT_EQ(whole[2]->gyroX, 3.0);
     EXPECT_EQ(held->gyroX, 2.0);
 }
 
