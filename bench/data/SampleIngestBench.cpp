@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/data/MotionTuning.h"
 #include "data/GyroDataProcess.h"
 #include "data/OisDataProcess.h"
 #include "dataflow/DataFlow.h"
@@ -23,22 +24,7 @@ std::shared_ptr<GyroConfig> IngestGyroConfig() {
     auto config = std::make_shared<GyroConfig>();
     config->sampleInterval = 1e9f / 480.0f;  // ns
     config->timeLevel = 3;
-    MotionStatusValues& m = config->motion;
-    m.motionValueBufMaxFactor = 0.5f;
-    m.tripodThreshStdMaxFactor = 0.0018f;
-    m.handlestaticThreshStdMaxFactor = 0.05f;
-    m.trotThreshStdMinFactor = 0.01f;
-    m.trotThreshStdMaxFactor = 0.5f;
-    m.panningThreshStdMinFactor = 0.01f;
-    m.panningThreshStdMaxFactor = 0.5f;
-    m.tripodCountThreshEnterFactor = 0.4f;
-    m.tripodCountThreshExitFactor = 0.05f;
-    m.handlestaticCountThreshEnterFactor = 0.2f;
-    m.handlestaticCountThreshExitFactor = 0.1f;
-    m.trotCountThreshEnterFactor = 0.2f;
-    m.trotCountThreshExitFactor = 0.1f;
-    m.panningCountThreshEnterFactor = 0.2f;
-    m.panningCountThreshExitFactor = 0.1f;
+    SetShippedMotionFactors(config->motion);
     return config;
 }
 
