@@ -12,15 +12,16 @@ constexpr size_t kCornerCount = 4;
 constexpr uint32_t kFloatExponent = 0x7f800000u;
 
 // A float is NaN or infinite exactly when its exponent bits are all set. Tested on the bits with
-// no early exit, the check runs over a whole grid several values at a time.
+// no early exit (and with compare and or, which the baseline vector set has), the check runs
+// over a whole grid four values at a time.
 bool AllFinite(const std::vector<float>& values) {
-    uint32_t widest = 0;
+    uint32_t nonFinite = 0;
     for (const float v : values) {
         uint32_t bits = 0;
         std::memcpy(&bits, &v, sizeof(bits));
-        widest = std::max(widest, bits & kFloatExponent);
+        nonFinite |= static_cast<uint32_t>((bits & kFloatExponent) == kFloatExponent);
     }
-    return widest != kFloatExponent;
+    return nonFinite == 0;
 }
 
 bool AllFinite(const std::vector<double>& values) {
