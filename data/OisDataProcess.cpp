@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "common/base/Log.h"
@@ -35,16 +34,6 @@ double ValueOr0(const std::vector<double>& data, size_t index) {
     return index < data.size() ? data[index] : 0.0;
 }
 
-// Replaces `data` by `values`; a list of the same length (a ring entry's from the last lap) is
-// overwritten in place.
-void StoreValues(std::vector<double>& data, std::initializer_list<double> values) {
-    if (data.size() == values.size()) {
-        std::copy(values.begin(), values.end(), data.begin());
-    } else {
-        data.assign(values);
-    }
-}
-
 // The conversions read the delivered values of `sample` and write the stored ones of `entry`.
 void ConvertRotation(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
     const double x = sample.data[0];
@@ -53,13 +42,13 @@ void ConvertRotation(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry
     const float v = static_cast<float>(turn.sin * x + turn.cos * y);
     const float gainX = sample.translationGainX;
     const float gainY = sample.translationGainY;
-    StoreValues(entry.data, {gainX * u, gainY * v, -gainX * u});
+    entry.data.assign({gainX * u, gainY * v, -gainX * u});
 }
 
 void ConvertShift(const OisInfo& sample, const AxisTurn& turn, OisInfo& entry) {
     const float gx = static_cast<float>(sample.translationGainX * sample.data[0]);
     const float gy = static_cast<float>(sample.translationGainY * sample.data[1]);
-    StoreValues(entry.data, {turn.cos * gx - turn.sin * gy, turn.sin * gx + turn.cos * gy});
+    entry.data.assign({turn.cos * gx - turn.sin * gy, turn.sin * gx + turn.cos * gy});
 }
 
 }  // namespace
@@ -205,11 +194,7 @@ int32_t OisDataProcess::GetData(uint32_t /*key*/, SharedRecord& result) {
     OisDataStruct& answer = m_answer;
     answer.sensorId = query->sensorId;
     answer.timeStamp = query->timeStamp;
-    if (answer.data.size() == kOisQueryValues) {
-        std::fill(answer.data.begin(), answer.data.end(), 0.0);
-    } else {
-        answer.data.assign(kOisQueryValues, 0.0);
-    }
+    answer.data.assign(kOisQueryValues, 0.0);
     answer.dataStatus = kDataStatusEmpty;
 
     const uint64_t t = answer.timeStamp;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 #include "common/base/FallibleNew.h"
@@ -16,18 +15,6 @@ std::shared_ptr<T> MakeSharedRecord(T value) {
         return nullptr;
     }
     return std::shared_ptr<T>(raw);
-}
-
-// `to` gets the contents of `from`, which nobody reads afterwards: records with lists trade their
-// contents (no copy of the lists), plain records are copied.
-template <typename T>
-void TakeContents(T& to, T& from) {
-    if constexpr (std::is_trivially_copyable<T>::value) {
-        to = from;
-    } else {
-        using std::swap;
-        swap(to, from);
-    }
 }
 
 // Puts a processor's `answer` into `result`, the query record of a lookup. A query held by
@@ -61,37 +48,19 @@ bool HandOverAnswer(SharedRecord& result, T& answer) {
     return AnswerQuery(result, answer);
 }
 
-// Asks `processor` with `record` as the query and copies the answer back into `record`.
-// `scratch` carries the query record from one lookup to the next: it is reused while nothing
-// else holds it, so repeated lookups allocate nothing. Returns the processor's 0/1; 1 also when
-// the query record cannot be made.
-template <typename T>
-int32_t FetchRecord(dataProcess& processor, uint32_t key, T& record, std::shared_ptr<T>& scratch) {
-    if (scratch != nullptr && scratch.use_count() == 1) {
-        *scratch = record;
-    } else {
-        scratch = MakeSharedRecord(record);
-        if (scratch == nullptr) {
-            return 1;
-        }
-    }
-    SharedRecord result = std::move(scratch);
-    const int32_t ret = processor.GetData(key, result);
-    if (result != nullptr) {
-        T& answer = *static_cast<T*>(result.get());
-        if (result.use_count() == 1) {
-            TakeContents(record, answer);  // the scratch record's contents are rewritten next time
-            scratch = std::static_pointer_cast<T>(std::move(result));
-        } else {
-            record = answer;
-        }
-    }
-    return ret;
-}
-
-// FetchRecord with a query record of its own.
+// Asks `processor` once with `record` as the query and copies the answer back into `record`
+// (repeated lookups keep their query record in a RowQuery). `record` stays as it is when the
+// processor drops the query. Returns the processor's 0/1; 1 also when the query record cannot be
+// made.
 template <typename T>
 int32_t FetchRecord(dataProcess& processor, uint32_t key, T& record) {
-    std::shared_ptr<T> scratch;
-    return FetchRecord(processor, key, record, scratch);
+    SharedRecord result = MakeSharedRecord(record);
+    if (result == nullptr) {
+        return 1;
+    }
+    const int32_t ret = processor.GetData(key, result);
+    if (result != nullptr) {
+        record = *static_cast<const T*>(result.get());
+    }
+    return ret;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/OisDataProcess.h"
-#include "data/SharedRecordUtil.h"
+#include "data/RowQuery.h"
 
 namespace {
 
@@ -32,14 +32,17 @@ void BM_OisRowLookups(benchmark::State& state) {
     const uint64_t oldestUs = timeUs - (kOisRingSize - 1) * kSampleStepUs;
     uint64_t frameUs = oldestUs;
     std::vector<OisDataStruct> rows(kGridRows);
-    std::shared_ptr<OisDataStruct> query;
+    RowQuery<OisDataStruct> query;
     for (auto _ : state) {
         for (int row = 0; row < kGridRows; ++row) {
-            OisDataStruct& record = rows[row];
-            record.timeStamp = frameUs + static_cast<uint64_t>(row) * 1000;
-            record.data.assign(3, 0.0);
-            FetchRecord(ois, 0, record, query);
-            benchmark::DoNotOptimize(record.data.data());
+            OisDataStruct* sent = query.Next();
+            sent->timeStamp = frameUs + static_cast<uint64_t>(row) * 1000;
+            sent->data.assign(3, 0.0);
+            const OisDataStruct* answer = query.Ask(ois, 0);
+            if (answer != nullptr) {
+                rows[row].data.assign(answer->data.begin(), answer->data.end());
+            }
+            benchmark::DoNotOptimize(rows[row].data.data());
         }
         frameUs += 33'000;
         if (frameUs > oldestUs + 1'900'000) {

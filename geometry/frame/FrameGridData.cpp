@@ -39,26 +39,13 @@ bool FetchRow(dataProcess* processor, RowQuery<Record>& query, Record& row,
     return false;
 }
 
-// The values of an OIS query: three zeros, in the list's own memory while it has three.
-void ZeroOisValues(std::vector<double>& values) {
-    if (values.size() == kOisValues) {
-        values[0] = 0.0;
-        values[1] = 0.0;
-        values[2] = 0.0;
-    } else {
-        values.assign(kOisValues, 0.0);
-    }
-}
-
 // Copies an OIS record into a row whose value list has grown already (no allocation), the
 // values times `factor`.
 void CopyScaledOisRecord(const OisDataStruct& from, double factor, OisDataStruct& to) {
     to.sensorId = from.sensorId;
     to.timeStamp = from.timeStamp;
     const size_t count = from.data.size();
-    if (to.data.size() != count) {
-        to.data.resize(count);
-    }
+    to.data.resize(count);
     for (size_t k = 0; k < count; ++k) {
         to.data[k] = from.data[k] * factor;
     }
@@ -115,7 +102,7 @@ int frameInfo::FindOisGridData(const SampleSource& source, int32_t dataType, int
             [sensorId, time](OisDataStruct& query) {
                 query.sensorId = sensorId;
                 query.timeStamp = time;
-                ZeroOisValues(query.data);
+                query.data.assign(kOisValues, 0.0);
                 query.dataStatus = 0;
             },
             [oisFactor](const OisDataStruct& from, OisDataStruct& to) {

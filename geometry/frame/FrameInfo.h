@@ -11,6 +11,7 @@
 #include "common/base/RetCode.h"
 #include "data/GyroDataStruct.h"
 #include "data/OisDataStruct.h"
+#include "data/RowQuery.h"
 #include "geometry/CropInfo.h"
 #include "geometry/FaceInfo.h"
 #include "geometry/FovCompensate.h"
@@ -23,7 +24,6 @@
 #include "geometry/SATInfo.h"
 #include "geometry/WarpInfo.h"
 #include "geometry/WarpResult.h"
-#include "geometry/frame/RowQuery.h"
 
 class FeatureInfo;
 class SampleSource;

@@ -1,6 +1,6 @@
-// The query record a frame keeps for its per-row lookups through one processor: filled in place
-// row after row and handed to the processor as it is, so that a lookup neither copies nor
-// reference-counts a shared record while nothing else holds it.
+// The query record kept for repeated lookups through one processor (a frame's per-row ones):
+// filled in place lookup after lookup and handed to the processor as it is, so that a lookup
+// neither copies nor reference-counts a shared record while nothing else holds it.
 #pragma once
 
 #include <cstdint>
