@@ -47,6 +47,27 @@ EIS_QP_QUAD_PASS void RelaxAndFormRhsQuads(const RhsArrays& r, c_float sigma, c_
 }
 #endif
 
+// The right-hand side of a solve, x relaxed first when `relax`; four values at a time when
+// `quads` (the row blocks' choice).
+void FormStepRhs(const RhsArrays& r, c_float sigma, bool relax, c_float alpha, c_float beta,
+                 [[maybe_unused]] bool quads) {
+#if EIS_QP_QUADS
+    if (quads) {
+        if (relax) {
+            RelaxAndFormRhsQuads(r, sigma, alpha, beta);
+        } else {
+            FormRhsQuads(r, sigma);
+        }
+        return;
+    }
+#endif
+    if (relax) {
+        RelaxAndFormRhs(r, sigma, alpha, beta);
+    } else {
+        FormRhs(r, sigma);
+    }
+}
+
 }  // namespace
 
 bool ReducedLdl::Suits(const csc& A) {
@@ -203,24 +224,8 @@ void ReducedLdl::Prepare(const StepRhs& rhs) {
 const c_float* ReducedLdl::SolveX(const StepRhs& rhs) {
     // The work vector holds x~ of the last solve, for a pending relaxation.
     const RhsArrays r{m_atb.data(), m_q.data(), m_x.data(), m_ldl.Work(), m_n};
-    const bool relax = m_relax.pending;
+    FormStepRhs(r, rhs.sigma, m_relax.pending, m_relax.alpha, m_relax.beta, m_blocks.Quads());
     m_relax.pending = false;
-#if EIS_QP_QUADS
-    if (m_blocks.Quads()) {
-        if (relax) {
-            RelaxAndFormRhsQuads(r, rhs.sigma, m_relax.alpha, m_relax.beta);
-        } else {
-            FormRhsQuads(r, rhs.sigma);
-        }
-        m_ldl.SolvePermuted(r.w);
-        return r.w;
-    }
-#endif
-    if (relax) {
-        RelaxAndFormRhs(r, rhs.sigma, m_relax.alpha, m_relax.beta);
-    } else {
-        FormRhs(r, rhs.sigma);
-    }
     m_ldl.SolvePermuted(r.w);
     return r.w;
 }
